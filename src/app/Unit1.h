@@ -1,0 +1,283 @@
+// The main window: its components, the machine state, and every handler and machine routine
+// of the program. The methods are defined in the folder of their subject:
+//   app/      start-up and window life, settings and job-mode files
+//   machine/  port wiring, stepping, moves, manual control, keyboard jog, stop and pause
+//   views/    working-table view, status bar, port test and monitor
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "machine/machine_state.h"
+#include "port/LPTIO.h"
+#include "vcl/comctrls.h"
+#include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
+#include "vcl/forms.h"
+#include "vcl/gauges.h"
+#include "vcl/graphics.h"
+#include "vcl/spin.h"
+#include "vcl/stdctrls.h"
+
+using vcl::TObject;
+
+class TForm1 : public vcl::TForm {
+ public:
+  explicit TForm1(vcl::TComponent* owner);
+  ~TForm1() override;
+
+  // --- frame --------------------------------------------------------------------------------
+  vcl::TPageControl* PageControl1;
+  vcl::TTabSheet* T_ruchnoe;   // 0 "Ручное "
+  vcl::TTabSheet* off_dv_end;  // 1 "По программе"
+  vcl::TTabSheet* TabSheet1;   // 2 "Настройка"
+  vcl::TButton* b_stop2;
+  vcl::TStatusBar* StatusBar1;
+  vcl::TOpenDialog* OpenFile;
+  vcl::TTimer* Timer1;  // port monitor
+  vcl::TTimer* Timer4;  // position display
+
+  // --- manual page ----------------------------------------------------------------------------
+  vcl::TGauge* Gauge1;
+  vcl::TLabel* Label8;
+  vcl::TTrackBar* TrackBar1;  // jog speed
+  vcl::TLabel* Label46;
+  vcl::TLabel* Label9;
+  vcl::TLabel* Label2;
+  vcl::TTrackBar* TrackBar2;  // jog distance
+  vcl::TLabel* Label5;
+  vcl::TLabel* Label10;
+  vcl::TGroupBox* GroupBox3;  // "Перейти в точку"
+  vcl::TLabel* Label7;
+  vcl::TLabel* Label47;
+  vcl::TLabel* Label48;
+  vcl::TEdit* Edit9;
+  vcl::TEdit* Edit10;
+  vcl::TEdit* Edit11;
+  vcl::TBitBtn* BitBtn1;
+  vcl::TGroupBox* GroupBox4;  // "Принять новые значения"
+  vcl::TLabel* Label49;
+  vcl::TLabel* Label50;
+  vcl::TLabel* Label51;
+  vcl::TEdit* Edit12;
+  vcl::TEdit* Edit13;
+  vcl::TEdit* Edit14;
+  vcl::TButton* Button8;
+  vcl::TButton* Button2;  // "ДОМОЙ"
+  vcl::TSpeedButton* B_up;
+  vcl::TSpeedButton* B_left;
+  vcl::TButton* B_stop;
+  vcl::TSpeedButton* B_right;
+  vcl::TSpeedButton* B_down;
+  vcl::TSpeedButton* B_z_up;
+  vcl::TLabel* Label4;
+  vcl::TSpeedButton* B_z_down;
+  vcl::TCheckBox* off_dv_ru;
+  vcl::TLabel* Label27;
+  vcl::TLabel* Label20;
+  vcl::TButton* Button5;
+  vcl::TButton* Button6;
+  vcl::TButton* Button7;
+  vcl::TLabel* Label44;
+
+  // --- job page -------------------------------------------------------------------------------
+  vcl::TLabel* Label3;
+  vcl::TComboBox* Programs;  // program kind
+  vcl::TLabel* Label54;
+  vcl::TLabel* Label11;
+  vcl::TEdit* e_sped;
+  vcl::TEdit* e_sped2;
+  vcl::TLabel* Label21;
+  vcl::TLabel* Label15;
+  vcl::TEdit* e_sped_dow;
+  vcl::TEdit* e_sped_up;
+  vcl::TLabel* Label25;
+  vcl::TLabel* Label13;
+  vcl::TEdit* e_pero;
+  vcl::TLabel* Label22;
+  vcl::TLabel* Label17;
+  vcl::TEdit* e_glubs;
+  vcl::TLabel* Label26;
+  vcl::TLabel* Label18;
+  vcl::TSpeedButton* SpeedButton1;  // load "rez.ini"
+  vcl::TSpeedButton* SpeedButton2;  // save "rez.ini"
+  vcl::TCheckBox* CheckBox10;       // spindle on now
+  vcl::TCheckBox* CheckBox11;       // automatic spindle
+  vcl::TCheckBox* off_drv;          // motors off after a job
+  vcl::TLabel* Label24;
+
+  // --- settings page --------------------------------------------------------------------------
+  vcl::TComboBox* ComboBox1;  // port choice
+  vcl::TLabel* Label1;        // "Установленные  порты"
+  vcl::TLabel* Label41;
+  vcl::TLabel* Label28;
+  vcl::TEdit* Edit1;
+  vcl::TEdit* Edit2;
+  vcl::TEdit* Edit3;
+  vcl::TLabel* Label45;
+  vcl::TEdit* Edit6;
+  vcl::TEdit* Edit7;
+  vcl::TEdit* Edit8;
+  vcl::TLabel* Label14;
+  vcl::TEdit* ly_x;
+  vcl::TEdit* ly_y;
+  vcl::TEdit* ly_z;
+  vcl::TCheckBox* CheckBox20;  // Step/Dir controller
+  vcl::TCheckBox* CheckBox18;  // limit-switch tests
+  vcl::TCheckBox* CheckBox12;  // full step
+  vcl::TCheckBox* CheckBox19;  // table-size watch
+  vcl::TCheckBox* CheckBox16;  // motors off around moves
+  vcl::TButton* Button9;       // "Применить/сохранить"
+  vcl::TCheckBox* CheckBox9;   // "Виртуальный стол"
+  // port test
+  vcl::TGroupBox* GroupBox1;
+  vcl::TCheckBox* CheckBox1;
+  vcl::TCheckBox* CheckBox2;
+  vcl::TCheckBox* CheckBox3;
+  vcl::TCheckBox* CheckBox4;
+  vcl::TCheckBox* CheckBox5;
+  vcl::TCheckBox* CheckBox6;
+  vcl::TCheckBox* CheckBox7;
+  vcl::TCheckBox* CheckBox8;
+  vcl::TLabel* Label35;
+  vcl::TButton* Button4;
+  // port monitor
+  vcl::TGroupBox* GroupBox6;
+  vcl::TGauge* Gauge2;
+  vcl::TGauge* Gauge3;
+  vcl::TGauge* Gauge4;
+  vcl::TGauge* Gauge5;
+  vcl::TGauge* Gauge6;
+  vcl::TGauge* Gauge7;
+  vcl::TGauge* Gauge8;
+  vcl::TGauge* Gauge9;
+  vcl::TLabel* Label42;
+  vcl::TLabel* Label23;
+  vcl::TLabel* Label58;
+  vcl::TSpinEdit* SpinEdit1;
+
+  // --- state ----------------------------------------------------------------------------------
+  std::unique_ptr<TLptPortConnection> FPort;  // created in FormCreate, destroyed in FormDestroy
+  MachineState state;
+  std::unique_ptr<vcl::TBitmap> table_bitmap;  // the table picture, created at start-up
+
+  // --- start-up and window life (app/) --------------------------------------------------------
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, vcl::TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+
+  // --- settings and job modes (app/) ----------------------------------------------------------
+  void load_settings();
+  void save_settings();
+  void Button9Click(TObject* Sender);
+  void mashtab_stola();
+  void SpeedButton1Click(TObject* Sender);
+  void SpeedButton2Click(TObject* Sender);
+  void get_rejim();
+
+  // --- port wiring (machine/) -----------------------------------------------------------------
+  std::uint8_t current_lpt();
+  bool data_bit0();
+  bool data_bit1();
+  bool data_bit2();
+  bool data_bit3();
+  bool data_bit4();
+  bool data_bit5();
+  bool data_bit6();
+  bool data_bit7();
+  bool limit_x_ok();
+  bool limit_y_ok();
+  bool limit_z_ok();
+  bool limit_max_ok();
+  void CheckBox10Click(TObject* Sender);
+  void CheckBox11Click(TObject* Sender);
+  void CheckBox12Click(TObject* Sender);
+
+  // --- stepping, moves, stop and pause (machine/) ---------------------------------------------
+  void lpt_out(int axis, std::int32_t steps, double speed);
+  void tormoz(int axis, double speed);
+  void motors_off();
+  void move_to_xy(double x, double y, double speed);
+  void move_to_xyz(double x, double y, double z, double speed);
+  void down_up(double z, double speed);
+  void B_stopClick(TObject* Sender);
+  void b_stop2Click(TObject* Sender);
+  void go_stop(const std::string& text);
+
+  // --- manual control and keyboard jog (machine/) ---------------------------------------------
+  double speed_ru();
+  std::int32_t mmtostep(int axis);
+  void B_leftClick(TObject* Sender);
+  void B_rightClick(TObject* Sender);
+  void B_upClick(TObject* Sender);
+  void B_downClick(TObject* Sender);
+  void B_z_upClick(TObject* Sender);
+  void B_z_downClick(TObject* Sender);
+  void Button5Click(TObject* Sender);
+  void Button6Click(TObject* Sender);
+  void Button7Click(TObject* Sender);
+  void Button8Click(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void TrackBar1Change(TObject* Sender);
+  void TrackBar2Change(TObject* Sender);
+  void FormKeyPress(TObject* Sender, char& Key);
+
+  // --- working-table view, status bar, port test and monitor (views/) -------------------------
+  void vert_setka();
+  void set_zoom_mapping(vcl::TCanvas* canvas, std::int32_t zoom);
+  void zoom_pict();
+  void CheckBox9Click(TObject* Sender);
+  void Timer4Timer(TObject* Sender);
+  void view_xyz();
+  void StatusBar1DrawPanel(vcl::TStatusBar* StatusBar, vcl::TStatusPanel* Panel,
+                           const vcl::TRect& Rect);
+  void Button4Click(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void SpinEdit1Change(TObject* Sender);
+
+ private:
+  // Components of each page, with their design values and handlers.
+  void create_frame();
+  void create_manual_page();
+  void create_job_page();
+  void create_settings_page();
+  void create_port_tools();
+  // Arrow pictures of the six jog buttons.
+  void set_arrow_glyphs();
+
+  // --- stepping, moves, stop and pause: private members -------------------------------------
+  // The parts of one motor step, shared by lpt_out and the keyboard jog; each caller puts them
+  // in its own order around the step delay.
+  // Latched phase mode: phase_index[axis] += delta, wrapped into 1..8 (below 1 it becomes 7 in
+  // full step, read from CheckBox12 now, else 8).
+  void advance_phase(int axis, std::int32_t delta);
+  // With CheckBox18 checked, whether the switch ahead holds the step: the axis's home switch
+  // when `motion` (any value with the sign of the coordinate change) is negative, the max
+  // switch when it is positive. Reads the status register.
+  bool limit_holds_step(int axis, double motion);
+  // The data-register bytes of one step: pattern of phase_index[axis] + strobe, or the Step/Dir
+  // pulse of `dir` (+1 sets the direction bit); both add spindle_bits and set last_motor_pattern.
+  void write_phase_step(int axis);
+  void write_step_dir_step(int axis, int dir);
+  // Position of the axis += dir / steps_per_mm[axis].
+  void count_step(int axis, int dir);
+  // A move without a step period (steps_per_mm[axis] or speed 0) is refused: true after setting
+  // stop_flag and telling the operator, so the rest of the command makes no motion either and
+  // the command's own end clears the flag; the operator is told once per command.
+  bool refuse_move_without_period(int axis, double speed);
+
+  // --- manual control and keyboard jog: private members -------------------------------------
+
+  // --- working-table view, status bar, port tools: private members --------------------------
+  // Pixel of `table_bitmap` for a machine point in mm.
+  vcl::TPoint table_pixel(double x_mm, double y_mm) const;
+  // Point of Rab_stol->Image1 for a machine point in mm at the zoom factor (zoom / 100).
+  vcl::TPoint image_point(double x_mm, double y_mm, double zoom_factor) const;
+  // One trace segment from the pens' positions to the current position, on the picture and on
+  // the window's image.
+  void draw_trace_segment(double zoom_factor);
+};
+
+extern TForm1* Form1;

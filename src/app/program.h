@@ -1,0 +1,10 @@
+// The main program.
+#pragma once
+
+// Steps 1-3: the application object with its title and help file, then the four windows in
+// their order; the first becomes the main window.
+void create_program();
+
+// The whole main program: create_program, the message loop until the application is asked to
+// end, then the windows are destroyed.
+void run_program();

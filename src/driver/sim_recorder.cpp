@@ -1,0 +1,88 @@
+#include "driver/sim_recorder.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace driver {
+namespace {
+
+constexpr std::size_t kTraceBufferBytes = 1 << 16;
+
+// Formats one trace line into a fixed buffer, which is long enough for any line.
+class LineBuilder {
+ public:
+  void put(char c) {
+    if (end_ != limit()) *end_++ = c;
+  }
+  void put(std::int64_t value) { end_ = std::to_chars(end_, limit(), value).ptr; }
+  const char* data() const { return line_.data(); }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - line_.data()); }
+
+ private:
+  char* limit() { return line_.data() + line_.size(); }
+
+  std::array<char, 128> line_;
+  char* end_ = line_.data();
+};
+
+}  // namespace
+
+SimRecorder::SimRecorder(platform::Counter& clock, std::size_t max_events,
+                         const std::string& trace_path)
+    : clock_(clock), max_events_(max_events), trace_path_(trace_path) {
+  if (trace_path_.empty()) return;
+  trace_ = std::fopen(trace_path_.c_str(), "w");
+  if (trace_ == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "fopen " + trace_path_);
+  }
+  std::setvbuf(trace_, nullptr, _IOFBF, kTraceBufferBytes);
+}
+
+SimRecorder::~SimRecorder() {
+  if (trace_ == nullptr) return;
+  if (std::fclose(trace_) != 0 && trace_errno_ == 0) trace_errno_ = errno;
+  if (trace_errno_ != 0) {
+    std::fprintf(stderr, "lptdrv: write %s: %s\n", trace_path_.c_str(),
+                 std::strerror(trace_errno_));
+  }
+}
+
+void SimRecorder::record(char axis, int dir, const std::array<std::int64_t, kAxisCount>& position,
+                         bool spindle) {
+  const SimEvent event{clock_.stamp_ns(), axis, static_cast<std::int8_t>(dir), spindle, position};
+  if (events_.size() < max_events_) {
+    events_.push_back(event);
+  } else {
+    ++dropped_;
+  }
+  if (trace_ != nullptr) write_trace_line(event);
+}
+
+void SimRecorder::clear() {
+  events_.clear();
+  dropped_ = 0;
+}
+
+void SimRecorder::write_trace_line(const SimEvent& event) {
+  LineBuilder line;
+  line.put(event.t_ns);
+  line.put(',');
+  line.put(event.axis);
+  line.put(',');
+  line.put(std::int64_t{event.dir});
+  for (std::int64_t steps : event.position) {
+    line.put(',');
+    line.put(steps);
+  }
+  line.put(',');
+  line.put(event.spindle ? '1' : '0');
+  line.put('\n');
+  if (std::fwrite(line.data(), 1, line.size(), trace_) != line.size() && trace_errno_ == 0) {
+    trace_errno_ = errno;
+  }
+}
+
+}  // namespace driver

@@ -1,0 +1,51 @@
+// The step delay and the motors-off sequence.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Unit1.h"
+#include "platform/platform.h"
+#include "vcl/math.h"
+
+// Busy-waits on the performance counter until one period has passed since the previous delay
+// of any axis and caller ended, dispatching messages while it waits, at least once. The caller's
+// time between two delays lies inside the period; a delay that comes later than that returns
+// after one dispatch, and the lost time is not made up.
+void TForm1::tormoz(int axis, double speed) {
+  platform::Platform& os = platform::current();
+  const std::int64_t freq = os.performance_frequency();
+  // ticks of one step period; no period exists for 0 steps per mm or speed 0: no wait then
+  const long double period_real = static_cast<long double>(freq) * 1.8L /
+                                  (std::fabs(static_cast<long double>(state.steps_per_mm[axis])) *
+                                   static_cast<long double>(speed));
+  constexpr long double kLongestPeriod = 1e18L;  // ticks; keeps the sum below with last_tick
+  const std::int64_t period =
+      std::isfinite(period_real)
+          ? vcl::Round(std::clamp(period_real, -kLongestPeriod, kLongestPeriod))
+          : 0;
+  const std::int64_t deadline = state.last_tick + period;
+  // A dispatch can overrun the deadline by its own length: when less than two polls (at most
+  // 0.1 ms) remain, the wait polls the counter alone, so the step leaves at the deadline.
+  const std::int64_t longest_bare_wait = freq / 10'000;
+  std::int64_t now = 0;
+  std::int64_t poll = 0;  // ticks of the last poll; unknown before the second
+  bool first = true;
+  do {
+    vcl::Application->ProcessMessages();
+    const std::int64_t before = now;
+    now = os.performance_counter();
+    if (!first) poll = now - before;
+    first = false;
+    const std::int64_t bare_wait = std::min(2 * poll, longest_bare_wait);
+    while (now < deadline && deadline - now < bare_wait) now = os.performance_counter();
+  } while (now < deadline);
+  // The end of this wait, not its entry: measured from the entry, every second delay would find
+  // its period already over, and the steps would come in pairs at twice the rate.
+  state.last_tick = now;
+}
+
+void TForm1::motors_off() {
+  tormoz(kAxisX, 0.6);
+  FPort->WritePort(current_lpt(), RegData, 0x00);
+  FPort->WritePort(current_lpt(), RegData, 0x70);  // latches pattern 0 into all three drivers
+  FPort->WritePort(current_lpt(), RegData, 0x00);
+}

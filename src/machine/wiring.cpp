@@ -1,0 +1,62 @@
+// The machine's wiring to the parallel port: the port choice, the data-bit and limit-switch
+// readers, the spindle switch and the full-step option.
+#include "app/Unit1.h"
+
+std::uint8_t TForm1::current_lpt() {
+  const std::string text = ComboBox1->Text();
+  if (text == "$3BC") return LptCode1;
+  if (text == "$378") return LptCode2;
+  return LptCode3;  // "$278", and any other text
+}
+
+namespace {
+
+bool data_bit(TLptPortConnection& port, std::uint8_t lpt, int bit) {
+  return (port.ReadPort(lpt, RegData) & (1 << bit)) != 0;
+}
+
+}  // namespace
+
+bool TForm1::data_bit0() { return data_bit(*FPort, current_lpt(), 0); }
+bool TForm1::data_bit1() { return data_bit(*FPort, current_lpt(), 1); }
+bool TForm1::data_bit2() { return data_bit(*FPort, current_lpt(), 2); }
+bool TForm1::data_bit3() { return data_bit(*FPort, current_lpt(), 3); }
+bool TForm1::data_bit4() { return data_bit(*FPort, current_lpt(), 4); }
+bool TForm1::data_bit5() { return data_bit(*FPort, current_lpt(), 5); }
+bool TForm1::data_bit6() { return data_bit(*FPort, current_lpt(), 6); }
+bool TForm1::data_bit7() { return data_bit(*FPort, current_lpt(), 7); }
+
+// Switch inputs of the status register: a free switch leaves its pin high. The port reports
+// pin 11 (Y home) inverted in bit 7, so that bit reads 0 while the switch is free.
+bool TForm1::limit_x_ok() { return (FPort->ReadPort(current_lpt(), RegStatus) & StatusAck) != 0; }
+bool TForm1::limit_y_ok() { return (FPort->ReadPort(current_lpt(), RegStatus) & StatusBusy) == 0; }
+bool TForm1::limit_z_ok() {
+  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusPaperEnd) != 0;
+}
+bool TForm1::limit_max_ok() {
+  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusSelect) != 0;
+}
+
+void TForm1::CheckBox10Click(TObject*) {
+  const bool on = CheckBox10->Checked();
+  if (CheckBox20->Checked()) {
+    // Step/Dir mode: the spindle output is the control register's bit 0.
+    FPort->WritePort(current_lpt(), RegControl, on ? 1 : 0);
+    state.spindle_on = on ? 1 : 0;
+    return;
+  }
+  state.spindle_on = on ? 1 : 0;
+  state.spindle_bits = on ? kSpindleBitD7 : 0;
+  // No strobe: the drivers keep their patterns, only D7 changes.
+  FPort->WritePort(current_lpt(), RegData,
+                   static_cast<std::uint8_t>(state.last_motor_pattern + state.spindle_bits));
+}
+
+void TForm1::CheckBox11Click(TObject*) {
+  CheckBox10->SetEnabled(!CheckBox11->Checked());
+  CheckBox10->SetChecked(false);  // runs CheckBox10Click only when it was checked
+}
+
+void TForm1::CheckBox12Click(TObject*) {
+  for (int axis = kAxisX; axis <= kAxisZ; ++axis) state.phase_index[axis] = 1;
+}

@@ -1,0 +1,25 @@
+// A device that LinuxPlatform::create_file can open: the stand-in of a kernel-mode driver.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Serves one control request on `buffer`, which holds `in_size` bytes of input and has room
+  // for `out_size` bytes of output. Answers 0 or the last-error code to set.
+  virtual std::uint32_t control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t in_size,
+                                std::uint32_t out_size, std::uint32_t* bytes_returned) = 0;
+};
+
+// Opens the device of that name; on failure answers nullptr and sets `error` (an errno value or
+// one of the platform's error codes).
+using DeviceOpener =
+    std::function<std::unique_ptr<Device>(const std::string& name, std::uint32_t& error)>;
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// The application object: the platform's application, the forms, the message loop.
+#include <QApplication>
+
+#include <algorithm>
+#include <clocale>
+
+#include "dialogs.h"
+#include "forms.h"
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : TComponent(nullptr) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  destroy_components();  // while the platform's application still exists
+  if (owns_qt_app_) delete QCoreApplication::instance();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (QCoreApplication::instance() != nullptr) return;
+  // QApplication keeps the references for its whole life.
+  static int argc = 1;
+  static char name[] = "zel-cnc";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  owns_qt_app_ = true;
+  // Qt takes the desktop's locale for the C library too; the program's own number texts must
+  // not follow it (printf and strtod keep the '.' of the C locale).
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+void TApplication::add_form(TForm* form) {
+  forms_.push_back(form);
+  if (main_form_ == nullptr) main_form_ = form;
+}
+
+void TApplication::remove_form(TForm* form) {
+  std::erase(forms_, form);
+  if (main_form_ == form) main_form_ = nullptr;
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) delete forms_.back();  // each form removes itself
+}
+
+void TApplication::Run() {
+  if (terminated_) return;
+  // Only Terminate ends the loop, not the closing of the last window.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  if (main_form_ != nullptr) main_form_->Show();
+  if (!terminated_) QApplication::exec();
+}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  // exit(), not quit(): quit() first asks every window to close, which would run OnClose.
+  QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  Dialogs().message_box(error.what(), title_, MB_OK | MB_ICONERROR);
+}
+
+}  // namespace vcl

@@ -1,0 +1,175 @@
+// Timers over QTimer, image controls showing a picture, and scroll boxes.
+#include "extctrls.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+#include "qt_glue.h"
+
+namespace vcl {
+
+namespace {
+
+bool ticking = true;
+
+std::vector<TTimer*>& all_timers() {
+  static std::vector<TTimer*> timers;
+  return timers;
+}
+
+// Paints the picture of an image control, only where the screen needs it.
+class ImageWidget final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void set_picture(const QImage* picture) { picture_ = picture; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (picture_ == nullptr) return;
+    QPainter painter(this);
+    painter.drawImage(event->rect(), *picture_, event->rect());
+  }
+
+ private:
+  const QImage* picture_ = nullptr;
+};
+
+QScrollArea* area_of(const TScrollBox* box) {
+  return static_cast<QScrollArea*>(box->widget());
+}
+
+}  // namespace
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<QTimer>()) {
+  QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
+    dispatch([this] {
+      if (OnTimer) OnTimer(this);
+    });
+  });
+  all_timers().push_back(this);
+  update_timer();
+}
+
+TTimer::~TTimer() {
+  std::erase(all_timers(), this);
+}
+
+void TTimer::SetInterval(int milliseconds) {
+  if (milliseconds == interval_) return;
+  interval_ = milliseconds;
+  update_timer();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  update_timer();
+}
+
+void TTimer::Fire() {
+  if (enabled_)
+    dispatch([this] {
+      if (OnTimer) OnTimer(this);
+    });
+}
+
+void TTimer::SetTicking(bool on) {
+  ticking = on;
+  for (TTimer* timer : all_timers()) timer->update_timer();
+}
+
+void TTimer::update_timer() {
+  if (enabled_ && interval_ > 0 && ticking) {
+    timer_->start(interval_);
+  } else {
+    timer_->stop();
+  }
+}
+
+// The picture of an image control; a drawing asks the screen to repaint what it touched.
+class TImage::Picture final : public TCanvas {
+ public:
+  Picture(int width, int height, QWidget* widget)
+      : image_(std::max(0, width), std::max(0, height), QImage::Format_RGB32), widget_(widget) {
+    image_.fill(Qt::white);
+  }
+  const QImage* image() const { return &image_; }
+  void clear() {
+    image_.fill(Qt::white);
+    if (!widget_.isNull()) widget_->update();
+  }
+
+ protected:
+  QImage* picture() const override { return &image_; }
+  void changed(const TRect& region) override {
+    if (!widget_.isNull()) {
+      widget_->update(region.Left, region.Top, region.Right - region.Left,
+                      region.Bottom - region.Top);
+    }
+  }
+
+ private:
+  mutable QImage image_;
+  QPointer<QWidget> widget_;
+};
+
+TImage::TImage(TComponent* owner, TWinControl* parent, int picture_width, int picture_height)
+    : TControl(owner, parent, new ImageWidget(client_of(parent))),
+      picture_(std::make_unique<Picture>(picture_width, picture_height, widget())) {
+  static_cast<ImageWidget*>(widget())->set_picture(picture_->image());
+}
+
+TImage::~TImage() {
+  if (widget() != nullptr) static_cast<ImageWidget*>(widget())->set_picture(nullptr);
+}
+
+TCanvas* TImage::Canvas() {
+  return picture_.get();
+}
+void TImage::ClearPicture() {
+  picture_->clear();
+}
+
+// The client is the area scrolled over; its size gives the scroll ranges.
+TScrollBox::TScrollBox(TComponent* owner, TWinControl* parent)
+    : TWinControl(owner, parent, new QScrollArea(client_of(parent))) {
+  auto* client_area = new QWidget;
+  client_area->resize(0, 0);
+  area_of(this)->setWidget(client_area);
+  client_area->show();
+}
+
+TScrollBox::~TScrollBox() = default;
+
+QWidget* TScrollBox::client() const {
+  return area_of(this)->widget();
+}
+
+void TScrollBox::SetVertRange(int range) {
+  client()->resize(client()->width(), std::max(0, range));
+}
+void TScrollBox::SetHorzRange(int range) {
+  client()->resize(std::max(0, range), client()->height());
+}
+int TScrollBox::VertRange() const {
+  return client()->height();
+}
+int TScrollBox::HorzRange() const {
+  return client()->width();
+}
+void TScrollBox::SetVertPosition(int position) {
+  area_of(this)->verticalScrollBar()->setValue(position);
+}
+int TScrollBox::VertPosition() const {
+  return area_of(this)->verticalScrollBar()->value();
+}
+
+}  // namespace vcl

@@ -1,0 +1,98 @@
+// Forms and the application object: the window message loop and its dispatching.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls.h"
+
+namespace vcl {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TFormBorderStyle { bsSizeable, bsSingle, bsDialog };
+
+// A top-level window. Hidden when created unless SetVisible is called.
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  void SetClientSize(int width, int height);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetBorderStyle(TFormBorderStyle style);
+  void CenterOnScreen();
+  // Centred on the owner form (or the screen without one) when next shown.
+  void CenterOnOwner();
+
+  // Key preview: every character key typed in this window reaches OnKeyPress before the focused
+  // control, and is not consumed.
+  void SetKeyPreview(bool preview);
+  std::function<void(TObject* Sender, char& Key)> OnKeyPress;
+
+  // The operator's or the program's close: runs OnClose; with caHide the window is hidden, and
+  // closing the main form ends the application.
+  void Close();
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+
+  // An operator key press in this window: the key preview, then the focused control.
+  void KeyPress(char key);
+
+ private:
+  class Window;
+  class Release;
+  TFormBorderStyle border_style_ = TFormBorderStyle::bsSizeable;
+  bool key_preview_ = false;
+};
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Creates the platform's application when none exists yet.
+  void Initialize();
+  void SetTitle(const std::string& title) { title_ = title; }
+  const std::string& Title() const { return title_; }
+  void SetHelpFile(const std::string& file) { help_file_ = file; }
+  const std::string& HelpFile() const { return help_file_; }
+
+  // Creates a form owned by the application; the first becomes the main form.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    reference = new Form(this);
+    add_form(reference);
+  }
+  TForm* MainForm() const { return main_form_; }
+  // Destroys the forms, the last created first (their destructors run).
+  void DestroyForms();
+
+  // Shows the main form and runs the message loop until Terminate; returns at once when the
+  // end was asked before.
+  void Run();
+  // Dispatches pending messages once and returns.
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // The default error report: a message box with the exception's text.
+  void ShowException(const std::exception& error);
+
+ private:
+  friend class TForm;
+  void add_form(TForm* form);
+  void remove_form(TForm* form);
+  std::string title_;
+  std::string help_file_;
+  TForm* main_form_ = nullptr;
+  std::vector<TForm*> forms_;
+  bool terminated_ = false;
+  bool owns_qt_app_ = false;
+};
+
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,196 @@
+// Canvas drawing on a QImage and off-screen bitmaps.
+#include "graphics.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "qt_glue.h"
+
+namespace vcl {
+
+namespace {
+
+// The box of a figure grown by the reach of a pen of `width` pixels.
+TRect grown(int left, int top, int right, int bottom, int width) {
+  const int reach = width / 2 + 2;
+  return {std::min(left, right) - reach, std::min(top, bottom) - reach,
+          std::max(left, right) + reach, std::max(top, bottom) + reach};
+}
+
+// The box that an ellipse with the pen's centre line at its edges fills: the desktop's box
+// leaves its right and bottom edges out.
+QRectF inscribed_box(int x1, int y1, int x2, int y2) {
+  return QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+// The parametric angle in degrees of the point where the ray from the centre of the ellipse
+// through (x, y) meets it; 0 at 3 o'clock, counter-clockwise on the screen.
+double ray_angle(const QRectF& box, int x, int y) {
+  const QPointF centre = box.center();
+  const double dx = (x - centre.x()) / (box.width() / 2);
+  const double dy = (centre.y() - y) / (box.height() / 2);
+  return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+}
+
+}  // namespace
+
+void TCanvas::changed(const TRect&) {}
+
+void TCanvas::begin(QPainter& painter, bool with_pen) const {
+  painter.begin(picture());
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // A coordinate names the centre of its pixel, as on the desktop, so odd-width pens lie
+  // symmetrically about it; Qt samples pixels half a pixel further on.
+  painter.translate(0.5, 0.5);
+  if (with_pen) {
+    painter.setPen(QPen(to_qcolor(Pen.Color), std::max(1, Pen.Width), Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+  } else {
+    painter.setPen(Qt::NoPen);
+  }
+  painter.setBrush(to_qcolor(Brush.Color));
+}
+
+void TCanvas::MoveTo(int x, int y) {
+  pen_pos_ = {x, y};
+}
+
+void TCanvas::LineTo(int x, int y) {
+  const TPoint from = pen_pos_;
+  pen_pos_ = {x, y};
+  if (picture()->isNull()) return;
+  {
+    QPainter painter;
+    begin(painter, true);
+    painter.drawLine(from.x, from.y, x, y);
+  }
+  changed(grown(from.x, from.y, x, y, Pen.Width));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  if (picture()->isNull()) return;
+  {
+    QPainter painter;
+    begin(painter, true);
+    painter.drawEllipse(inscribed_box(x1, y1, x2, y2));
+  }
+  changed(grown(x1, y1, x2, y2, Pen.Width));
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  if (picture()->isNull()) return;
+  const QRectF box = inscribed_box(x1, y1, x2, y2);
+  if (box.width() <= 0 || box.height() <= 0) return;
+  const double start = ray_angle(box, x3, y3);
+  double span = ray_angle(box, x4, y4) - start;
+  while (span <= 0) span += 360;  // the same ray twice: the whole ellipse
+  {
+    QPainter painter;
+    begin(painter, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(box, static_cast<int>(std::lround(start * 16)),
+                    static_cast<int>(std::lround(span * 16)));
+  }
+  changed(grown(x1, y1, x2, y2, Pen.Width));
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  if (picture()->isNull()) return;
+  {
+    QPainter painter(picture());
+    painter.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+                     to_qcolor(Brush.Color));
+  }
+  changed(rect);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  const QString qt_text = to_qstring(text);
+  const QFont font = to_qfont(Font, false);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(qt_text);
+  pen_pos_ = {x + width, y};
+  if (picture()->isNull()) return;
+  const TRect region{x, y, x + width, y + metrics.height()};
+  {
+    QPainter painter(picture());
+    painter.fillRect(QRect(x, y, width, metrics.height()), to_qcolor(Brush.Color));
+    painter.setFont(font);
+    painter.setPen(to_qcolor(Font.Color));
+    painter.drawText(x, y + metrics.ascent(), qt_text);
+  }
+  changed(region);
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  const QImage* image = picture();
+  if (!image->valid(x, y)) return clWhite;
+  return from_qrgb(image->pixel(x, y));
+}
+
+void TCanvas::BitBlt(int x, int y, int w, int h, const TCanvas& source, int sx, int sy) {
+  const QImage* source_image = source.picture();
+  if (picture()->isNull() || source_image->isNull() || w <= 0 || h <= 0) return;
+  // Source pixels per logical unit, and the requested region in source pixels.
+  const double scale = 100.0 / (source.zoom_percent_ > 0 ? source.zoom_percent_ : 100);
+  const QRectF wanted(sx * scale, sy * scale, w * scale, h * scale);
+  const QRectF available = wanted.intersected(QRectF(source_image->rect()));
+  if (available.isEmpty()) return;
+  // Only the part of the region that exists in the source is copied, to where it belongs.
+  const QRectF target(x + (available.left() - wanted.left()) / scale,
+                      y + (available.top() - wanted.top()) / scale, available.width() / scale,
+                      available.height() / scale);
+  {
+    QPainter painter(picture());
+    if (source_image == picture()) {
+      painter.drawImage(target, source_image->copy(), available);
+    } else {
+      painter.drawImage(target, *source_image, available);
+    }
+  }
+  changed({x, y, x + w, y + h});
+}
+
+int TCanvas::PictureWidth() const {
+  return picture()->width();
+}
+int TCanvas::PictureHeight() const {
+  return picture()->height();
+}
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+  return width_;
+}
+int TBitmap::Height() const {
+  return height_;
+}
+void TBitmap::SetWidth(int width) {
+  resize(width, height_);
+}
+void TBitmap::SetHeight(int height) {
+  resize(width_, height);
+}
+
+// A white picture of the new size that keeps what the old one showed where they overlap.
+void TBitmap::resize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  QImage resized(width_, height_, QImage::Format_RGB32);
+  if (!resized.isNull()) {
+    resized.fill(Qt::white);
+    if (!image_->isNull()) {
+      QPainter painter(&resized);
+      painter.drawImage(0, 0, *image_);
+    }
+  }
+  *image_ = std::move(resized);
+}
+
+}  // namespace vcl

@@ -1,0 +1,18 @@
+// Rounding to the nearest, ties to even.
+#include "math.h"
+
+#include <cmath>
+
+namespace vcl {
+
+// The default floating-point rounding mode rounds ties to even.
+std::int64_t Round(long double value) {
+  return std::llrint(value);
+}
+
+double RoundTo(double value, int digit) {
+  const long double factor = std::pow(10.0L, static_cast<long double>(digit));
+  return static_cast<double>(static_cast<long double>(Round(value / factor)) * factor);
+}
+
+}  // namespace vcl

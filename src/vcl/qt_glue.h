@@ -1,0 +1,46 @@
+// Conversions between the toolkit's types and Qt's; used by the toolkit's own sources only.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <string>
+
+#include "controls.h"
+#include "graphics.h"
+
+namespace vcl {
+
+inline QString to_qstring(const std::string& text) {
+  return QString::fromStdString(text);
+}
+inline std::string to_std(const QString& text) {
+  return text.toStdString();
+}
+
+inline QColor to_qcolor(TColor color) {
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+inline TColor from_qrgb(QRgb rgb) {
+  return RGB(static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+             static_cast<std::uint8_t>(qBlue(rgb)));
+}
+
+// Size in points when set, else the height in pixels. Canvases draw text without antialiasing.
+QFont to_qfont(const TFont& font, bool antialiased = true);
+
+// The Qt parent of a new control's widget.
+inline QWidget* client_of(const TWinControl* parent) {
+  return parent != nullptr ? parent->client() : nullptr;
+}
+
+// Whether the operator could reach the control: enabled (with its parents) and not hidden by the
+// program (itself or a parent up to its form; the page shown does not matter).
+bool operator_can_reach(const TControl& control);
+
+// One key typed by the operator into `window`: press and release sent to the widget that has
+// the window's focus (the window itself when none has), so the key preview sees it first.
+void type_key(QWidget* window, QChar key);
+
+}  // namespace vcl

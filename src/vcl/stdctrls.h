@@ -1,0 +1,109 @@
+// Standard controls: buttons, check boxes, edits, labels, group boxes, combo boxes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls.h"
+#include "graphics.h"
+
+namespace vcl {
+
+class TBitmap;
+
+// A push button; with a glyph it shows the picture instead of the caption.
+class TButton : public TControl {
+ public:
+  TButton(TComponent* owner, TWinControl* parent);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  // The picture; pixels of `transparent` are not drawn.
+  void SetGlyph(const TBitmap& glyph, TColor transparent);
+  // An operator click: runs OnClick unless the button is disabled or hidden.
+  void Click();
+  TNotifyEvent OnClick;
+
+ private:
+  std::string caption_;  // kept while a glyph is shown instead
+  bool has_glyph_ = false;
+};
+
+// Picture buttons of the desktop toolkit; here push buttons (SpeedButtons take no focus).
+class TSpeedButton : public TButton {
+ public:
+  TSpeedButton(TComponent* owner, TWinControl* parent);
+};
+class TBitBtn : public TButton {
+ public:
+  using TButton::TButton;
+};
+
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TComponent* owner, TWinControl* parent);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  bool Checked() const;
+  // A change from code runs OnClick, as a click does; setting the same state runs nothing.
+  void SetChecked(bool checked);
+  // An operator click: toggles and runs OnClick, unless disabled or hidden.
+  void Click();
+  TNotifyEvent OnClick;
+};
+
+class TEdit : public TControl {
+ public:
+  TEdit(TComponent* owner, TWinControl* parent);
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void SetReadOnly(bool read_only);
+  // Operator typing: the text as if typed into the focused edit (key preview runs first).
+  void Type(const std::string& text);
+  TNotifyEvent OnChange;
+};
+
+// The masked edit is used without a mask here.
+class TMaskEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+};
+
+// A label of fixed size: a new caption repaints it without changing any geometry.
+class TLabel : public TControl {
+ public:
+  TLabel(TComponent* owner, TWinControl* parent);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+};
+
+class TGroupBox : public TWinControl {
+ public:
+  TGroupBox(TComponent* owner, TWinControl* parent);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+};
+
+enum class TComboBoxStyle { csDropDown, csDropDownList };
+
+class TComboBox : public TControl {
+ public:
+  TComboBox(TComponent* owner, TWinControl* parent,
+            TComboBoxStyle style = TComboBoxStyle::csDropDown);
+
+  // Items
+  void Clear();  // removes all items and empties the text
+  void AddItem(const std::string& item);
+  int ItemCount() const;
+  std::string Item(int index) const;
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+  int ItemIndex() const;  // -1 when the text is no item chosen from the list
+  // From code: selects the item (its text becomes the box's text); runs no OnChange.
+  void SetItemIndex(int index);
+  // An operator choice from the list: selects and runs OnChange.
+  void Choose(int index);
+  TNotifyEvent OnChange;
+};
+
+}  // namespace vcl

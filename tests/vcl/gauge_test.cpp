@@ -1,0 +1,62 @@
+// The gauge paints itself, and only when what it shows changes.
+#include "vcl/gauges.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QEvent>
+#include <QImage>
+#include <QWidget>
+
+#include "vcl/graphics.h"
+#include "vcl_fixture.h"
+
+namespace {
+
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+class VclGauge : public vcl_test::FormTest {
+ protected:
+  VclGauge() {
+    gauge = new vcl::TGauge(form, form);
+    gauge->SetBounds(10, 10, 102, 20);
+    gauge->SetForeColor(vcl::clBlue);
+    form->Show();
+    vcl_test::deliver_events();
+    gauge->widget()->installEventFilter(&counter);
+  }
+  vcl::TGauge* gauge = nullptr;
+  PaintCounter counter;
+};
+
+TEST_F(VclGauge, RepaintsOnAChangeOfProgressOnly) {
+  gauge->SetProgress(50);
+  vcl_test::deliver_events();
+  EXPECT_EQ(counter.paints, 1);
+  gauge->SetProgress(50);
+  gauge->SetProgress(120);  // clamped to 100
+  gauge->SetProgress(100);
+  vcl_test::deliver_events();
+  EXPECT_EQ(counter.paints, 2);
+  EXPECT_EQ(gauge->Progress(), 100);
+}
+
+TEST_F(VclGauge, FillIsProportionalToTheProgress) {
+  gauge->SetShowText(false);
+  gauge->SetProgress(25);
+  const QImage picture = gauge->widget()->grab().toImage();
+  // Inside the frame: 100 pixels, the first quarter in the fore colour.
+  EXPECT_EQ(QColor(picture.pixel(1, 10)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(picture.pixel(25, 10)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(picture.pixel(26, 10)), QColor(Qt::white));
+  EXPECT_EQ(QColor(picture.pixel(0, 10)), QColor(Qt::black));
+}
+
+}  // namespace
