@@ -1,3 +1,5 @@
+MAKEFLAGS += --no-print-directory
+
 # Two entry points for a fresh Debian 12 machine:
 #   make run   - installs what is missing, builds and starts zel-cnc on the simulated machine
 #   make test  - the same set-up, then builds and runs every test headless

@@ -16,8 +16,7 @@ struct ListedPort {
   std::uint8_t code;
   const char* label;
 };
-constexpr ListedPort kListedPorts[] = {
-    {LptCode1, "$3BC"}, {LptCode2, "$378"}, {LptCode3, "$278"}};
+constexpr ListedPort kListedPorts[] = {{LptCode1, "$3BC"}, {LptCode2, "$378"}, {LptCode3, "$278"}};
 
 }  // namespace
 
@@ -30,7 +29,9 @@ TForm1::TForm1(vcl::TComponent* owner) : vcl::TForm(owner) {
   vcl::dispatch([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1() { FormDestroy(this); }
+TForm1::~TForm1() {
+  FormDestroy(this);
+}
 
 void TForm1::create_frame() {
   SetCaption("ZEL-cnc-7.3");
@@ -96,20 +97,24 @@ void TForm1::FormCreate(TObject*) {
   }
   if (ComboBox1->ItemCount() > 0) ComboBox1->SetItemIndex(0);
 
-  load_settings();                                       // 4
-  state.cur_x = state.cur_y = state.cur_z = 0;           // 5
-  table_bitmap = std::make_unique<vcl::TBitmap>();       // 6
+  load_settings();                                  // 4
+  state.cur_x = state.cur_y = state.cur_z = 0;      // 5
+  table_bitmap = std::make_unique<vcl::TBitmap>();  // 6
   table_bitmap->SetHeight(2000);
   table_bitmap->SetWidth(2000);
-  state.z_idle = fixed_point_value(e_pero->Text());      // 7
-  vert_setka();                                          // 8
-  state.prev_z = 0;                                      // 9
-  SpeedButton1Click(this);                               // 10
-  vcl::TFont font = StatusBar1->Font();                  // 11
+  state.z_idle = fixed_point_value(e_pero->Text());  // 7
+  vert_setka();                                      // 8
+  state.prev_z = 0;                                  // 9
+  SpeedButton1Click(this);                           // 10
+  vcl::TFont font = StatusBar1->Font();              // 11
   font.Size = 11;
   StatusBar1->SetFont(font);
 }
 
-void TForm1::FormClose(TObject*, vcl::TCloseAction&) { motors_off(); }
+void TForm1::FormClose(TObject*, vcl::TCloseAction&) {
+  motors_off();
+}
 
-void TForm1::FormDestroy(TObject*) { FPort.reset(); }
+void TForm1::FormDestroy(TObject*) {
+  FPort.reset();
+}

@@ -28,7 +28,9 @@ constexpr std::array<JobModeKey, 6> kJobModeKeys = {{
     {&TForm1::e_glubs, "glubs", "1"},
 }};
 
-std::string job_modes_path() { return platform::current().program_folder() + kFileName; }
+std::string job_modes_path() {
+  return platform::current().program_folder() + kFileName;
+}
 
 }  // namespace
 

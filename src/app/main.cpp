@@ -9,10 +9,9 @@
 int main() {
   platform::SteadyCounter counter;
   std::string folder = platform::executable_folder();
-  platform::LinuxPlatform os(counter, folder,
-                             [&](const std::string& name, std::uint32_t& error) {
-                               return driver::open_port_device(name, folder, counter, error);
-                             });
+  platform::LinuxPlatform os(counter, folder, [&](const std::string& name, std::uint32_t& error) {
+    return driver::open_port_device(name, folder, counter, error);
+  });
   os.set_beep(vcl::Beep);
   platform::set_current(&os);
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "vcl/math.h"
-#include "vcl/sysutils.h"
 #include "vcl/system.h"
+#include "vcl/sysutils.h"
 
 namespace {
 
@@ -92,7 +92,9 @@ double fixed_point_value(const std::string& text) {
   return static_cast<double>(static_cast<long double>(fixed_point_count(text)) / kScale);
 }
 
-double dot_tolerant_value(const std::string& text) { return fixed_point_value(dot_to_comma(text)); }
+double dot_tolerant_value(const std::string& text) {
+  return fixed_point_value(dot_to_comma(text));
+}
 
 std::string fixed_point_text(double value) {
   const long double scaled = static_cast<long double>(value) * kScale;

@@ -15,8 +15,16 @@ void create_program() {
   vcl::Application->CreateForm(Rab_stol);
 }
 
+void destroy_program() {
+  vcl::Application->DestroyForms();
+  Form1 = nullptr;
+  F_stop = nullptr;
+  Form2 = nullptr;
+  Rab_stol = nullptr;
+}
+
 void run_program() {
   create_program();
   vcl::Application->Run();
-  vcl::Application->DestroyForms();
+  destroy_program();
 }

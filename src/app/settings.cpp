@@ -1,4 +1,5 @@
 // The machine settings file "cfg.ini": load at start-up, save from the settings page.
+#include <array>
 #include <filesystem>
 
 #include "app/Unit1.h"
@@ -20,7 +21,26 @@ std::int32_t table_scale_for(std::int32_t larger_size_mm) {
 
 namespace {
 
-std::string settings_path() { return platform::current().program_folder() + settings_file::kFileName; }
+// The settings page's edits and option boxes, with the fields the table sizes go to.
+struct SettingsPage {
+  std::array<vcl::TEdit*, 3> steps_per_mm;
+  std::array<vcl::TEdit*, 3> travel;
+  std::array<vcl::TEdit*, 3> backlash;
+  std::array<std::int32_t*, 3> travel_mm;
+  std::array<vcl::TCheckBox*, 5> options;  // in the order of settings_file::kOptions
+};
+
+SettingsPage settings_page(TForm1& form) {
+  return {{form.Edit1, form.Edit2, form.Edit3},
+          {form.Edit6, form.Edit7, form.Edit8},
+          {form.ly_x, form.ly_y, form.ly_z},
+          {&form.state.travel_x, &form.state.travel_y, &form.state.travel_z},
+          {form.CheckBox20, form.CheckBox18, form.CheckBox12, form.CheckBox19, form.CheckBox16}};
+}
+
+std::string settings_path() {
+  return platform::current().program_folder() + settings_file::kFileName;
+}
 
 // The data-register value of a pin number; false for a number the pin table has no entry for.
 bool read_pin_mask(const vcl::TIniFile& ini, const settings_file::IntegerKey& key,
@@ -42,29 +62,25 @@ void TForm1::load_settings() {
   }
   vcl::TIniFile ini(path);
 
-  vcl::TEdit* steps_edits[] = {Edit1, Edit2, Edit3};
-  vcl::TEdit* travel_edits[] = {Edit6, Edit7, Edit8};
-  vcl::TEdit* backlash_edits[] = {ly_x, ly_y, ly_z};
-  std::int32_t* travels[] = {&state.travel_x, &state.travel_y, &state.travel_z};
+  const SettingsPage page = settings_page(*this);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
     const RealKey& key = kStepsPerMm[axis - 1];
     state.steps_per_mm[axis] = ini.ReadFloat(kSection, key.key, key.read_default);
-    steps_edits[axis - 1]->SetText(fixed_point_text(state.steps_per_mm[axis]));
+    page.steps_per_mm[axis - 1]->SetText(fixed_point_text(state.steps_per_mm[axis]));
   }
   for (int i = 0; i < 3; ++i) {
-    *travels[i] = ini.ReadInteger(kSection, kTravel[i].key, kTravel[i].read_default);
-    travel_edits[i]->SetText(vcl::IntToStr(*travels[i]));
+    *page.travel_mm[i] = ini.ReadInteger(kSection, kTravel[i].key, kTravel[i].read_default);
+    page.travel[i]->SetText(vcl::IntToStr(*page.travel_mm[i]));
   }
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
     const RealKey& key = kBacklash[axis - 1];
     state.backlash_mm[axis] = ini.ReadFloat(kSection, key.key, key.read_default);
-    backlash_edits[axis - 1]->SetText(vcl::FloatToStr(state.backlash_mm[axis]));
+    page.backlash[axis - 1]->SetText(vcl::FloatToStr(state.backlash_mm[axis]));
   }
   Label46->SetCaption(fixed_point_text(speed_ru()));
 
-  vcl::TCheckBox* options[] = {CheckBox20, CheckBox18, CheckBox12, CheckBox19, CheckBox16};
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    options[i]->SetChecked(ini.ReadBool(kSection, kOptions[i], false));
+    page.options[i]->SetChecked(ini.ReadBool(kSection, kOptions[i], false));
   }
 
   // A pin number outside the pin table is refused: the mask keeps its value.
@@ -89,31 +105,29 @@ void TForm1::save_settings() {
   }
   vcl::TIniFile ini(path);
 
-  vcl::TEdit* steps_edits[] = {Edit1, Edit2, Edit3};
-  vcl::TEdit* travel_edits[] = {Edit6, Edit7, Edit8};
-  vcl::TEdit* backlash_edits[] = {ly_x, ly_y, ly_z};
-  std::int32_t* travels[] = {&state.travel_x, &state.travel_y, &state.travel_z};
+  const SettingsPage page = settings_page(*this);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    state.steps_per_mm[axis] = fixed_point_value(steps_edits[axis - 1]->Text());
+    state.steps_per_mm[axis] = fixed_point_value(page.steps_per_mm[axis - 1]->Text());
   }
-  for (int i = 0; i < 3; ++i) *travels[i] = vcl::StrToInt(travel_edits[i]->Text());
+  for (int i = 0; i < 3; ++i) *page.travel_mm[i] = vcl::StrToInt(page.travel[i]->Text());
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
     ini.WriteFloat(kSection, kStepsPerMm[axis - 1].key, state.steps_per_mm[axis]);
   }
-  for (int i = 0; i < 3; ++i) ini.WriteInteger(kSection, kTravel[i].key, *travels[i]);
+  for (int i = 0; i < 3; ++i) ini.WriteInteger(kSection, kTravel[i].key, *page.travel_mm[i]);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    state.backlash_mm[axis] = fixed_point_value(backlash_edits[axis - 1]->Text());
+    state.backlash_mm[axis] = fixed_point_value(page.backlash[axis - 1]->Text());
     ini.WriteFloat(kSection, kBacklash[axis - 1].key, state.backlash_mm[axis]);
   }
 
-  vcl::TCheckBox* options[] = {CheckBox20, CheckBox18, CheckBox12, CheckBox19, CheckBox16};
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    ini.WriteBool(kSection, kOptions[i], options[i]->Checked());
+    ini.WriteBool(kSection, kOptions[i], page.options[i]->Checked());
   }
   mashtab_stola();
 }
 
-void TForm1::Button9Click(TObject*) { save_settings(); }
+void TForm1::Button9Click(TObject*) {
+  save_settings();
+}
 
 void TForm1::mashtab_stola() {
   std::int32_t larger = state.travel_x > state.travel_y ? state.travel_x : state.travel_y;

@@ -36,9 +36,9 @@ struct MachineState {
   AxisTable<double> steps_per_mm = {0, 0, 0};  // steps per mm; the sign sets the motor direction
   std::int32_t travel_x = 0;                   // mm
   std::int32_t travel_y = 0;
-  std::int32_t travel_z = 0;                   // only stored and saved
+  std::int32_t travel_z = 0;  // only stored and saved
   AxisTable<double> backlash_mm = {0, 0, 0};
-  std::int32_t backlash_steps = 0;             // backlash steps of the running move
+  std::int32_t backlash_steps = 0;               // backlash steps of the running move
   AxisTable<std::int32_t> last_dir = {1, 1, 1};  // direction of each axis's last move
   std::int64_t last_tick = 0;  // counter ticks at the entry of the previous step delay
 
@@ -58,9 +58,9 @@ struct MachineState {
   AxisTable<std::int32_t> phase_index = {1, 1, 1};  // 1..8, persists from move to move
   AxisTable<std::int32_t> step_masks = {1, 2, 4};   // Step/Dir step bits of X, Y, Z
   AxisTable<std::int32_t> dir_masks = {8, 16, 32};  // Step/Dir direction bits
-  std::int32_t spindle_pin_mask = 0;  // a data-bit value, or -1 for the control register
-  std::int32_t spindle_bits = 0;      // added to every motor step byte
-  std::uint8_t spindle_on = 0;        // spindle switched on by hand
+  std::int32_t spindle_pin_mask = 0;    // a data-bit value, or -1 for the control register
+  std::int32_t spindle_bits = 0;        // added to every motor step byte
+  std::uint8_t spindle_on = 0;          // spindle switched on by hand
   std::int32_t last_motor_pattern = 0;  // motor bits of the last step written
 
   // Table picture and display.

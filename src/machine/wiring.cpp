@@ -17,19 +17,39 @@ bool data_bit(TLptPortConnection& port, std::uint8_t lpt, int bit) {
 
 }  // namespace
 
-bool TForm1::data_bit0() { return data_bit(*FPort, current_lpt(), 0); }
-bool TForm1::data_bit1() { return data_bit(*FPort, current_lpt(), 1); }
-bool TForm1::data_bit2() { return data_bit(*FPort, current_lpt(), 2); }
-bool TForm1::data_bit3() { return data_bit(*FPort, current_lpt(), 3); }
-bool TForm1::data_bit4() { return data_bit(*FPort, current_lpt(), 4); }
-bool TForm1::data_bit5() { return data_bit(*FPort, current_lpt(), 5); }
-bool TForm1::data_bit6() { return data_bit(*FPort, current_lpt(), 6); }
-bool TForm1::data_bit7() { return data_bit(*FPort, current_lpt(), 7); }
+bool TForm1::data_bit0() {
+  return data_bit(*FPort, current_lpt(), 0);
+}
+bool TForm1::data_bit1() {
+  return data_bit(*FPort, current_lpt(), 1);
+}
+bool TForm1::data_bit2() {
+  return data_bit(*FPort, current_lpt(), 2);
+}
+bool TForm1::data_bit3() {
+  return data_bit(*FPort, current_lpt(), 3);
+}
+bool TForm1::data_bit4() {
+  return data_bit(*FPort, current_lpt(), 4);
+}
+bool TForm1::data_bit5() {
+  return data_bit(*FPort, current_lpt(), 5);
+}
+bool TForm1::data_bit6() {
+  return data_bit(*FPort, current_lpt(), 6);
+}
+bool TForm1::data_bit7() {
+  return data_bit(*FPort, current_lpt(), 7);
+}
 
 // Switch inputs of the status register: a free switch leaves its pin high. The port reports
 // pin 11 (Y home) inverted in bit 7, so that bit reads 0 while the switch is free.
-bool TForm1::limit_x_ok() { return (FPort->ReadPort(current_lpt(), RegStatus) & StatusAck) != 0; }
-bool TForm1::limit_y_ok() { return (FPort->ReadPort(current_lpt(), RegStatus) & StatusBusy) == 0; }
+bool TForm1::limit_x_ok() {
+  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusAck) != 0;
+}
+bool TForm1::limit_y_ok() {
+  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusBusy) == 0;
+}
 bool TForm1::limit_z_ok() {
   return (FPort->ReadPort(current_lpt(), RegStatus) & StatusPaperEnd) != 0;
 }

@@ -123,7 +123,9 @@ ModuleHandle LinuxPlatform::load_library(const std::string& name) {
   return 0;
 }
 
-bool LinuxPlatform::free_library(ModuleHandle module) { return module == kAdvapiModule; }
+bool LinuxPlatform::free_library(ModuleHandle module) {
+  return module == kAdvapiModule;
+}
 
 ProcAddress LinuxPlatform::get_proc_address(ModuleHandle module, const std::string& name) {
   return module == kAdvapiModule ? advapi_proc(name) : nullptr;

@@ -31,8 +31,7 @@ class LinuxPlatform final : public Platform {
   Handle create_file(const std::string& name, std::uint32_t access, std::uint32_t share,
                      std::uint32_t disposition, std::uint32_t attributes) override;
   bool device_io_control(Handle device, std::uint32_t code, void* in, std::uint32_t in_size,
-                         void* out, std::uint32_t out_size,
-                         std::uint32_t* bytes_returned) override;
+                         void* out, std::uint32_t out_size, std::uint32_t* bytes_returned) override;
   bool close_handle(Handle device) override;
 
   ModuleHandle load_library(const std::string& name) override;

@@ -12,6 +12,8 @@ Platform& current() {
   return *g_current;
 }
 
-void set_current(Platform* platform) { g_current = platform; }
+void set_current(Platform* platform) {
+  g_current = platform;
+}
 
 }  // namespace platform

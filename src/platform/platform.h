@@ -67,8 +67,8 @@ class Platform {
   // device_io_control sends one request; `in` and `out` may be the same buffer.
   virtual Handle create_file(const std::string& name, std::uint32_t access, std::uint32_t share,
                              std::uint32_t disposition, std::uint32_t attributes) = 0;
-  virtual bool device_io_control(Handle device, std::uint32_t code, void* in,
-                                 std::uint32_t in_size, void* out, std::uint32_t out_size,
+  virtual bool device_io_control(Handle device, std::uint32_t code, void* in, std::uint32_t in_size,
+                                 void* out, std::uint32_t out_size,
                                  std::uint32_t* bytes_returned) = 0;
   virtual bool close_handle(Handle device) = 0;
 

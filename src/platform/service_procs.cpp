@@ -7,7 +7,9 @@ ScHandle open_sc_manager_a(const char* machine, const char* database, std::uint3
   return current().open_sc_manager(machine, database, access);
 }
 
-bool close_service_handle(ScHandle handle) { return current().close_service_handle(handle); }
+bool close_service_handle(ScHandle handle) {
+  return current().close_service_handle(handle);
+}
 
 ScHandle create_service_a(ScHandle manager, const char* name, const char* display_name,
                           std::uint32_t access, std::uint32_t service_type,
@@ -26,7 +28,9 @@ ScHandle open_service_a(ScHandle manager, const char* name, std::uint32_t access
   return current().open_service(manager, name, access);
 }
 
-bool delete_service(ScHandle service) { return current().delete_service(service); }
+bool delete_service(ScHandle service) {
+  return current().delete_service(service);
+}
 
 }  // namespace
 

@@ -191,6 +191,7 @@ TComboBox::TComboBox(TComponent* owner, TWinControl* parent, TComboBoxStyle styl
     });
   };
   QObject::connect(box, &QComboBox::activated, widget(), changed);
+  QObject::connect(box, &QComboBox::currentTextChanged, widget(), [this] { refresh_text(); });
   if (style == TComboBoxStyle::csDropDown) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -202,11 +203,13 @@ void TComboBox::Clear() {
   const QSignalBlocker blocker(widget());
   combo_box_of(this)->clear();
   combo_box_of(this)->clearEditText();
+  refresh_text();
 }
 
 void TComboBox::AddItem(const std::string& item) {
   const QSignalBlocker blocker(widget());
   combo_box_of(this)->addItem(to_qstring(item));
+  refresh_text();
 }
 
 int TComboBox::ItemCount() const {
@@ -217,7 +220,11 @@ std::string TComboBox::Item(int index) const {
 }
 
 std::string TComboBox::Text() const {
-  return to_std(combo_box_of(this)->currentText());
+  return text_;
+}
+
+void TComboBox::refresh_text() {
+  text_ = to_std(combo_box_of(this)->currentText());
 }
 
 void TComboBox::SetText(const std::string& text) {
@@ -228,6 +235,7 @@ void TComboBox::SetText(const std::string& text) {
   } else {
     box->setCurrentIndex(box->findText(to_qstring(text)));
   }
+  refresh_text();
 }
 
 int TComboBox::ItemIndex() const {
@@ -241,6 +249,7 @@ int TComboBox::ItemIndex() const {
 void TComboBox::SetItemIndex(int index) {
   const QSignalBlocker blocker(widget());
   combo_box_of(this)->setCurrentIndex(index);
+  refresh_text();
 }
 
 void TComboBox::Choose(int index) {

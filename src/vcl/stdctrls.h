@@ -104,6 +104,11 @@ class TComboBox : public TControl {
   // An operator choice from the list: selects and runs OnChange.
   void Choose(int index);
   TNotifyEvent OnChange;
+
+ private:
+  // The box's text, kept as a std::string: the port choice reads it at every register access.
+  void refresh_text();
+  std::string text_;
 };
 
 }  // namespace vcl

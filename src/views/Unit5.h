@@ -13,12 +13,12 @@ class TRab_stol : public vcl::TForm {
   explicit TRab_stol(vcl::TComponent* owner);
 
   vcl::TToolBar* ToolBar1;
-  vcl::TLabel* Label1;          // "Масштаб "
-  vcl::TTrackBar* TrackBar1;    // zoom, percent
-  vcl::TLabel* Label2;          // zoom text
-  vcl::TButton* Button2;        // "очистить"
+  vcl::TLabel* Label1;        // "Масштаб "
+  vcl::TTrackBar* TrackBar1;  // zoom, percent
+  vcl::TLabel* Label2;        // zoom text
+  vcl::TButton* Button2;      // "очистить"
   vcl::TScrollBox* ScrollBox1;
-  vcl::TImage* Image1;          // 2000 by 2000
+  vcl::TImage* Image1;  // 2000 by 2000
 
   void TrackBar1Change(TObject* Sender);
   void Button2Click(TObject* Sender);

@@ -1,6 +1,112 @@
-// The position display and the status bar.
+// The position display: three times a second the status bar's coordinates and switch flags, the
+// traced tool path, the working-table window's visibility and the table-size check; and the
+// owner-drawn panels of the status bar.
 #include "app/Unit1.h"
+#include "app/number_text.h"
+#include "vcl/math.h"
+#include "views/Unit5.h"
 
-void TForm1::Timer4Timer(TObject*) {}
-void TForm1::view_xyz() {}
-void TForm1::StatusBar1DrawPanel(vcl::TStatusBar*, vcl::TStatusPanel*, const vcl::TRect&) {}
+namespace {
+
+constexpr const char* kOffTableQuestion = "Выход за пределы, продолжить?";
+
+// Panels 0..2: a coordinate of the machine state.
+struct CoordinatePanel {
+  int panel;
+  const char* prefix;
+  double MachineState::*position_mm;
+};
+constexpr CoordinatePanel kCoordinatePanels[] = {
+    {0, "X=", &MachineState::cur_x},
+    {1, "Y=", &MachineState::cur_y},
+    {2, "Z=", &MachineState::cur_z},
+};
+
+// Panels 3..6: a switch flag, shown while its reader finds the switch triggered.
+struct SwitchPanel {
+  int panel;
+  const char* flag;
+  bool (TForm1::*switch_free)();
+};
+constexpr SwitchPanel kSwitchPanels[] = {
+    {3, "kX", &TForm1::limit_x_ok},
+    {4, "kY", &TForm1::limit_y_ok},
+    {5, "kZ", &TForm1::limit_z_ok},
+    {6, "max", &TForm1::limit_max_ok},
+};
+
+constexpr vcl::TColor kCoordinateColor = vcl::clGreen;
+constexpr vcl::TColor kFlagColor = vcl::clRed;
+constexpr int kTextIndent = 2;  // pixels from a panel's left edge
+
+// Trace pens: colour and width on the picture at zoom 100.
+constexpr vcl::TPen kToolDownPen = {vcl::clRed, 5};
+constexpr vcl::TPen kToolUpPen = {vcl::clGray, 3};
+
+// Rounded to 7 decimals, then to 4: 12,5; 0; -1,2346.
+std::string position_text(double position_mm) {
+  return fixed_point_text(vcl::RoundTo(position_mm, -7));
+}
+
+}  // namespace
+
+void TForm1::Timer4Timer(TObject*) {
+  if (state.stop_flag == 0) view_xyz();
+}
+
+void TForm1::view_xyz() {
+  for (const CoordinatePanel& coordinate : kCoordinatePanels) {
+    StatusBar1->SetPanelText(coordinate.panel,
+                             coordinate.prefix + position_text(state.*coordinate.position_mm));
+  }
+  // The texts only make a panel repaint on a change; StatusBar1DrawPanel paints the flags.
+  for (const SwitchPanel& limit : kSwitchPanels) {
+    StatusBar1->SetPanelText(limit.panel, (this->*limit.switch_free)() ? " " : limit.flag);
+  }
+
+  const double zoom_factor = Rab_stol->TrackBar1->Position() / 100.0;
+  Rab_stol->SetVisible(CheckBox9->Checked());
+  draw_trace_segment(zoom_factor);
+
+  const bool off_table = state.cur_x > state.travel_x || state.cur_y > state.travel_y;
+  if (off_table && CheckBox19->Checked()) go_stop(kOffTableQuestion);
+
+  state.prev_z = state.cur_z;
+}
+
+void TForm1::draw_trace_segment(double zoom_factor) {
+  // Red while the tool was below the idle height at the previous tick or stands at Z 0 now.
+  const bool tool_down = vcl::RoundTo(state.prev_z, -7) < state.z_idle || state.cur_z == 0;
+  const vcl::TPen pen = tool_down ? kToolDownPen : kToolUpPen;
+
+  vcl::TCanvas& picture = *table_bitmap->Canvas();
+  picture.Pen = pen;
+  const vcl::TPoint on_picture = table_pixel(state.cur_x, state.cur_y);
+  picture.LineTo(on_picture.x, on_picture.y);
+
+  vcl::TCanvas& image = *Rab_stol->Image1->Canvas();
+  image.Pen = {pen.Color,
+               static_cast<int>(vcl::Round(pen.Width * static_cast<long double>(zoom_factor)))};
+  const vcl::TPoint on_image = image_point(state.cur_x, state.cur_y, zoom_factor);
+  image.LineTo(on_image.x, on_image.y);
+}
+
+void TForm1::StatusBar1DrawPanel(vcl::TStatusBar* StatusBar, vcl::TStatusPanel* Panel,
+                                 const vcl::TRect& Rect) {
+  vcl::TCanvas& canvas = *StatusBar->Canvas();
+  canvas.Font = StatusBar->Font();
+  canvas.Font.Bold = true;
+  canvas.Font.Size = 10;
+  const int x = Rect.Left + kTextIndent;
+
+  for (const SwitchPanel& limit : kSwitchPanels) {
+    if (Panel->Index != limit.panel) continue;
+    canvas.Font.Color = kFlagColor;
+    if (!(this->*limit.switch_free)()) canvas.TextOut(x, Rect.Top, limit.flag);
+  }
+  for (const CoordinatePanel& coordinate : kCoordinatePanels) {
+    if (Panel->Index != coordinate.panel) continue;
+    canvas.Font.Color = kCoordinateColor;
+    canvas.TextOut(x, Rect.Top, coordinate.prefix + position_text(state.*coordinate.position_mm));
+  }
+}

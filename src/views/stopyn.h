@@ -11,10 +11,10 @@ class TF_stop : public vcl::TForm {
  public:
   explicit TF_stop(vcl::TComponent* owner);
 
-  vcl::TLabel* Label1;   // the question
+  vcl::TLabel* Label1;    // the question
   vcl::TButton* Button1;  // "ДА"
   vcl::TButton* Button2;  // "НЕТ"
-  vcl::TLabel* L_stop;   // "yes" or "no" once answered; never visible
+  vcl::TLabel* L_stop;    // "yes" or "no" once answered; never visible
 
   void Button1Click(TObject* Sender);
   void Button2Click(TObject* Sender);

@@ -12,7 +12,7 @@ using harness::Program;
 using harness::ProgramOptions;
 
 std::vector<std::string> job_edit_texts(TForm1& form) {
-  return {form.e_sped->Text(),   form.e_sped2->Text(), form.e_sped_dow->Text(),
+  return {form.e_sped->Text(),    form.e_sped2->Text(), form.e_sped_dow->Text(),
           form.e_sped_up->Text(), form.e_pero->Text(),  form.e_glubs->Text()};
 }
 
@@ -51,8 +51,8 @@ TEST(JobModesRead, ConversionErrorStopsAtItsEdit) {
       // An empty stored value stays empty and stops the first conversion.
       {"[rez]\nsped=\n", "'' is not a valid floating point value", 0, 0, 1},
       // A point does not convert: the two feeds before it are set.
-      {"[rez]\nsped=3\nsped2=2,5\npero=1.5\n", "'1.5' is not a valid floating point value", 3,
-       2.5, 1},
+      {"[rez]\nsped=3\nsped2=2,5\npero=1.5\n", "'1.5' is not a valid floating point value", 3, 2.5,
+       1},
   };
   for (const auto& c : cases) {
     ProgramOptions options;

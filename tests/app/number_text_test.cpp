@@ -25,7 +25,7 @@ const Conversion kConversions[] = {
     {"7 abc", kError, kError},
     {"", kError, kError},
     {"   ", kError, kError},
-    {"0,00005", 0, 0},         // ties to even at the fourth decimal
+    {"0,00005", 0, 0},  // ties to even at the fourth decimal
     {"0,00015", 0.0002, 0.0002},
     {"0,00025", 0.0002, 0.0002},
     {"1,23456", 1.2346, 1.2346},
@@ -37,9 +37,9 @@ const Conversion kConversions[] = {
     {"1.5E+02", kError, 150},
     {"1.0E-5", kError, 0},
     {"2e3", 2000, 2000},
-    {"1..2", kError, kError},   // two separators after the replacement
+    {"1..2", kError, kError},  // two separators after the replacement
     {"1.2,3", kError, kError},
-    {"1\t", kError, kError},    // only the space counts as a blank
+    {"1\t", kError, kError},  // only the space counts as a blank
     {"1 000", kError, kError},
     {"E5", kError, kError},
     {"1e999", kError, kError},  // outside the fixed-point range
@@ -87,10 +87,9 @@ TEST(NumberText, FixedPointTextRoundsToFourDecimals) {
     double value;
     const char* text;
   } cases[] = {
-      {400, "400"},          {133.33333, "133,3333"}, {1.286, "1,286"}, {0, "0"},
-      {-0.5, "-0,5"},        {-0.00001, "0"},         {14.286, "14,286"}, {100, "100"},
-      {0.05, "0,05"},        {-1.23456, "-1,2346"},   {1e14, "100000000000000"},
-      {1e15, "1E15"},
+      {400, "400"},   {133.33333, "133,3333"}, {1.286, "1,286"},          {0, "0"},
+      {-0.5, "-0,5"}, {-0.00001, "0"},         {14.286, "14,286"},        {100, "100"},
+      {0.05, "0,05"}, {-1.23456, "-1,2346"},   {1e14, "100000000000000"}, {1e15, "1E15"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fixed_point_text(c.value), c.text) << c.value;

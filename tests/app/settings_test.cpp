@@ -64,7 +64,7 @@ TEST(SettingsLoad, ValuesConvertWithTheCommaSeparator) {
   EXPECT_EQ(program.state().steps_per_mm[2], 400);  // a point does not convert
   EXPECT_EQ(program.state().backlash_mm[1], 0.05);
   EXPECT_EQ(program.form().ly_x->Text(), "0,05");
-  EXPECT_EQ(program.state().table_scale, 12);       // 12.5 rounds to even
+  EXPECT_EQ(program.state().table_scale, 12);  // 12.5 rounds to even
   EXPECT_EQ(program.form().Label46->Caption(), "1,286");
 }
 
@@ -74,8 +74,8 @@ TEST(SettingsLoad, TableScaleFollowsTheLargerSide) {
   } cases[] = {{160, 100, 12}, {100, 150, 13}, {150, 150, 13}, {800, 800, 2},
                {3999, 10, 1},  {4000, 10, 0},  {0, 0, 0},      {-5, -9, 0}};
   for (const auto& c : cases) {
-    Program program = with_cfg("[SOME]\nx_gab=" + std::to_string(c.x) +
-                               "\ny_gab=" + std::to_string(c.y) + "\n");
+    Program program =
+        with_cfg("[SOME]\nx_gab=" + std::to_string(c.x) + "\ny_gab=" + std::to_string(c.y) + "\n");
     EXPECT_EQ(program.state().table_scale, c.scale) << c.x << " by " << c.y;
   }
 }
@@ -85,8 +85,7 @@ TEST(SettingsLoad, PinNumbersGoThroughThePinTable) {
     const char* line;
     std::int32_t expected;
   } cases[] = {
-      {"sp=1", -1}, {"sp=9", 128}, {"sp=0", 8},
-      {"sp=12", 0},  // refused: the initial mask stays
+      {"sp=1", -1},   {"sp=9", 128}, {"sp=0", 8}, {"sp=12", 0},  // refused: the initial mask stays
       {"sp=$9", 128},
   };
   for (const auto& c : cases) {
@@ -99,7 +98,7 @@ TEST(SettingsLoad, PinNumbersGoThroughThePinTable) {
     int axis;
     std::int32_t expected;
   } axis_cases[] = {
-      {"xstep=2", true, 1, 1},  {"zstep=1", true, 3, 9},  {"ystep=-1", true, 2, 2},
+      {"xstep=2", true, 1, 1},   {"zstep=1", true, 3, 9},    {"ystep=-1", true, 2, 2},
       {"zdir=10", false, 3, 32}, {"xdir=abc", false, 1, 16},
   };
   for (const auto& c : axis_cases) {
@@ -132,9 +131,9 @@ TEST(SettingsSave, RoundTripKeepsThePinKeysAndOtherLines) {
     EXPECT_EQ(form.Edit1->Text(), "133,33333");  // the edit keeps what was typed
     saved = harness::read_file(program.folder() + "cfg.ini");
   }
-  for (const char* line : {"; machine of the workshop\n", "itx=133,3333\n", "sp=9\n",
-                           "xstep=7\n", "zstep=8\n", "y_gab=120\n", "ly_y=0,05\n",
-                           "konech=1\n", "gab=0\n", "[other]\nkeep=1\n"}) {
+  for (const char* line :
+       {"; machine of the workshop\n", "itx=133,3333\n", "sp=9\n", "xstep=7\n", "zstep=8\n",
+        "y_gab=120\n", "ly_y=0,05\n", "konech=1\n", "gab=0\n", "[other]\nkeep=1\n"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
   }
 

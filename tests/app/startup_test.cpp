@@ -56,8 +56,8 @@ TEST(StartUp, EveryPortGetsThePresenceTestTwice) {
     std::uint8_t saved;
   } cases[] = {{LptCode1, 0xFF}, {LptCode2, 0x00}, {LptCode3, 0xFF}};
   for (const auto& c : cases) {
-    EXPECT_EQ(program.writes(c.port), (std::vector<std::uint8_t>{0x00, 0x55, 0xAA, c.saved, 0x00,
-                                                                 0x55, 0xAA, c.saved}))
+    EXPECT_EQ(program.writes(c.port),
+              (std::vector<std::uint8_t>{0x00, 0x55, 0xAA, c.saved, 0x00, 0x55, 0xAA, c.saved}))
         << int(c.port);
   }
 }

@@ -11,9 +11,6 @@
 #include <sstream>
 
 #include "app/program.h"
-#include "views/Unit5.h"
-#include "views/stopyn.h"
-#include "views/video.h"
 #include "vcl/extctrls.h"
 
 namespace harness {
@@ -79,8 +76,7 @@ class Program::RecordingDevice final : public platform::Device {
 
 Program::Program(ProgramOptions options) : Program(std::move(options), nullptr) {}
 
-Program::Program(ProgramOptions options,
-                 const std::function<void(platform::FakePlatform&)>& script)
+Program::Program(ProgramOptions options, const std::function<void(platform::FakePlatform&)>& script)
     : options_(std::move(options)),
       folder_(make_temp_folder()),
       counter_(options_.counter_frequency, options_.ticks_per_read) {
@@ -98,8 +94,7 @@ Program::Program(ProgramOptions options,
   } else {
     linux_ = std::make_unique<platform::LinuxPlatform>(
         counter_, folder_,
-        [this](const std::string& name,
-               std::uint32_t& error) -> std::unique_ptr<platform::Device> {
+        [this](const std::string& name, std::uint32_t& error) -> std::unique_ptr<platform::Device> {
           auto port_driver = driver::open_port_device(name, folder_, counter_, error);
           if (!port_driver) return nullptr;
           driver_ = port_driver.get();
@@ -115,11 +110,7 @@ Program::Program(ProgramOptions options,
 }
 
 Program::~Program() {
-  vcl::Application->DestroyForms();
-  Form1 = nullptr;
-  F_stop = nullptr;
-  Form2 = nullptr;
-  Rab_stol = nullptr;
+  destroy_program();
   application_.reset();
   vcl::Application = nullptr;
   vcl::SetDialogResponder(nullptr);
@@ -145,7 +136,9 @@ platform::FakePlatform& Program::fake() {
   return *fake_;
 }
 
-bool Program::terminated() const { return vcl::Application->Terminated(); }
+bool Program::terminated() const {
+  return vcl::Application->Terminated();
+}
 
 std::vector<std::uint8_t> Program::writes(std::uint8_t code) const {
   std::vector<std::uint8_t> values;

@@ -36,8 +36,8 @@ class ScriptedDialogs final : public vcl::DialogResponder {
                                        const std::string& initial_dir) override;
 
   std::vector<Message> messages;
-  std::deque<int> answers;                       // next message-box answers; IDOK when empty
-  std::deque<std::optional<std::string>> files;  // next open-file answers; cancel when empty
+  std::deque<int> answers;                         // next message-box answers; IDOK when empty
+  std::deque<std::optional<std::string>> files;    // next open-file answers; cancel when empty
   std::function<void(const Message&)> on_message;  // runs while the box is "open"
 };
 

@@ -1,0 +1,59 @@
+// The program as its main program starts it, for benchmarks: the main window shown on the
+// platform in use (offscreen when headless), the steady counter, and the simulated machine
+// behind the whole request path (WritePort -> platform device -> port driver -> machine).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Unit1.h"
+#include "driver/port_driver.h"
+#include "platform/counter.h"
+#include "platform/linux_platform.h"
+#include "vcl/dialogs.h"
+
+namespace bench {
+
+enum class Drive { LatchedPhase, StepDir };
+
+// Answers every message box with OK and prints it, so that no dialog waits for an operator.
+class PrintedDialogs final : public vcl::DialogResponder {
+ public:
+  int message_box(const std::string& text, const std::string& caption, int flags) override;
+  std::optional<std::string> open_file(const std::string& filter,
+                                       const std::string& initial_dir) override;
+};
+
+// One running program in a temporary program folder with its own cfg.ini and lptdrv.ini.
+class BenchProgram {
+ public:
+  explicit BenchProgram(Drive drive);
+  ~BenchProgram();
+  BenchProgram(const BenchProgram&) = delete;
+  BenchProgram& operator=(const BenchProgram&) = delete;
+
+  Drive drive() const { return drive_; }
+  TForm1& form() const { return *Form1; }
+  driver::SimMachine& sim() const { return *driver_->sim(); }
+  platform::Platform& os() const { return *os_; }
+
+ private:
+  Drive drive_;
+  std::string folder_;
+  platform::SteadyCounter counter_;
+  PrintedDialogs dialogs_;
+  std::unique_ptr<platform::LinuxPlatform> os_;
+  driver::PortDriver* driver_ = nullptr;
+  std::unique_ptr<vcl::TApplication> application_;
+};
+
+// The program in the drive mode asked for: the running one, or a new one in place of it (the
+// windows exist once per process).
+BenchProgram& program(Drive drive);
+// Ends the running program.
+void end_program();
+
+// Steps per mm of every axis in the benchmark's settings.
+inline constexpr double kStepsPerMm = 400;
+
+}  // namespace bench
