@@ -23,19 +23,14 @@ void TForm1::tormoz(int axis, double speed) {
           ? vcl::Round(std::clamp(period_real, -kLongestPeriod, kLongestPeriod))
           : 0;
   const std::int64_t deadline = state.last_tick + period;
-  // A dispatch can overrun the deadline by its own length: when less than two polls (at most
-  // 0.1 ms) remain, the wait polls the counter alone, so the step leaves at the deadline.
-  const std::int64_t longest_bare_wait = freq / 10'000;
+  // A dispatch can overrun the deadline by its own length: in the last 20 us the wait polls the
+  // counter alone, so the step leaves at its deadline. Messages are still dispatched at least
+  // once per step.
+  const std::int64_t bare_wait = freq / 50'000;
   std::int64_t now = 0;
-  std::int64_t poll = 0;  // ticks of the last poll; unknown before the second
-  bool first = true;
   do {
     vcl::Application->ProcessMessages();
-    const std::int64_t before = now;
     now = os.performance_counter();
-    if (!first) poll = now - before;
-    first = false;
-    const std::int64_t bare_wait = std::min(2 * poll, longest_bare_wait);
     while (now < deadline && deadline - now < bare_wait) now = os.performance_counter();
   } while (now < deadline);
   // The end of this wait, not its entry: measured from the entry, every second delay would find
