@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "driver/open_port_device.h"
 #include "platform/platform.h"
+#include "vcl/extctrls.h"
 #include "vcl/forms.h"
 
 namespace bench {
@@ -72,6 +73,7 @@ BenchProgram::BenchProgram(Drive drive) : drive_(drive), folder_(make_temp_folde
     throw std::runtime_error("the port driver has no simulated machine");
   }
   Form1->Show();
+  vcl::TTimer::MessageLoopStarted();  // the timers run as in the program's message loop
   for (int i = 0; i < 10; ++i) vcl::Application->ProcessMessages();
 }
 

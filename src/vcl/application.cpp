@@ -7,6 +7,8 @@
 #include "dialogs.h"
 #include "forms.h"
 
+#include "extctrls.h"
+
 namespace vcl {
 
 TApplication* Application = nullptr;
@@ -54,6 +56,7 @@ void TApplication::Run() {
   // Only Terminate ends the loop, not the closing of the last window.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   if (main_form_ != nullptr) main_form_->Show();
+  TTimer::MessageLoopStarted();
   if (!terminated_) QApplication::exec();
 }
 

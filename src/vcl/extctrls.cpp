@@ -19,6 +19,7 @@ namespace vcl {
 namespace {
 
 bool ticking = true;
+bool loop_started = false;
 
 std::vector<TTimer*>& all_timers() {
   static std::vector<TTimer*> timers;
@@ -86,8 +87,13 @@ void TTimer::SetTicking(bool on) {
   for (TTimer* timer : all_timers()) timer->update_timer();
 }
 
+void TTimer::MessageLoopStarted() {
+  loop_started = true;
+  for (TTimer* timer : all_timers()) timer->update_timer();
+}
+
 void TTimer::update_timer() {
-  if (enabled_ && interval_ > 0 && ticking) {
+  if (enabled_ && interval_ > 0 && ticking && loop_started) {
     timer_->start(interval_);
   } else {
     timer_->stop();

@@ -25,6 +25,9 @@ class TTimer : public TComponent {
   TNotifyEvent OnTimer;
 
   static void SetTicking(bool ticking);
+  // Timers tick only once the message loop runs: TApplication::Run calls this first. A modal
+  // dialog shown before (during a form's creation) dispatches no tick.
+  static void MessageLoopStarted();
 
  private:
   void update_timer();

@@ -1,7 +1,10 @@
 // Handlers' exceptions end in the application's error report, never in Qt.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPushButton>
+
+#include <functional>
 
 #include <stdexcept>
 
@@ -66,6 +69,26 @@ TEST_F(VclDispatch, DisabledTimerDoesNotTick) {
   timer.SetEnabled(false);
   timer.Fire();
   EXPECT_EQ(ticks, 1);
+}
+
+// Pumps messages until `done` or about `milliseconds` have passed.
+void pump(int milliseconds, const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < milliseconds) vcl::Application->ProcessMessages();
+}
+
+TEST_F(VclDispatch, TimersTickOnlyOnceTheMessageLoopRuns) {
+  // A modal dialog during a form's creation dispatches messages before the loop runs.
+  vcl::TTimer timer(form);
+  timer.SetInterval(1);
+  int ticks = 0;
+  timer.OnTimer = [&ticks](vcl::TObject*) { ++ticks; };
+  pump(30, [] { return false; });
+  EXPECT_EQ(ticks, 0);
+  vcl::TTimer::MessageLoopStarted();
+  pump(5000, [&ticks] { return ticks > 0; });
+  EXPECT_GT(ticks, 0);
 }
 
 TEST_F(VclDispatch, DialogsGoThroughTheResponder) {
