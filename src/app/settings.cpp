@@ -1,6 +1,7 @@
 // The machine settings file "cfg.ini": load at start-up, save from the settings page.
 #include <array>
 #include <filesystem>
+#include <memory>
 
 #include "app/Unit1.h"
 #include "app/number_text.h"
@@ -38,8 +39,15 @@ SettingsPage settings_page(TForm1& form) {
           {form.CheckBox20, form.CheckBox18, form.CheckBox12, form.CheckBox19, form.CheckBox16}};
 }
 
-std::string settings_path() {
-  return platform::current().program_folder() + settings_file::kFileName;
+// "cfg.ini" of the program's folder; the program never creates it: a missing file is reported
+// and answers nullptr.
+std::unique_ptr<vcl::TIniFile> open_settings_file() {
+  const std::string path = platform::current().program_folder() + settings_file::kFileName;
+  if (!std::filesystem::exists(path)) {
+    vcl::ShowMessage(settings_file::kMissingText);
+    return nullptr;
+  }
+  return std::make_unique<vcl::TIniFile>(path);
 }
 
 // The data-register value of a pin number; false for a number the pin table has no entry for.
@@ -55,12 +63,9 @@ bool read_pin_mask(const vcl::TIniFile& ini, const settings_file::IntegerKey& ke
 
 void TForm1::load_settings() {
   using namespace settings_file;
-  const std::string path = settings_path();
-  if (!std::filesystem::exists(path)) {
-    vcl::ShowMessage(kMissingText);
-    return;
-  }
-  vcl::TIniFile ini(path);
+  const std::unique_ptr<vcl::TIniFile> file = open_settings_file();
+  if (!file) return;
+  vcl::TIniFile& ini = *file;
 
   const SettingsPage page = settings_page(*this);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
@@ -98,12 +103,9 @@ void TForm1::load_settings() {
 
 void TForm1::save_settings() {
   using namespace settings_file;
-  const std::string path = settings_path();
-  if (!std::filesystem::exists(path)) {
-    vcl::ShowMessage(kMissingText);
-    return;
-  }
-  vcl::TIniFile ini(path);
+  const std::unique_ptr<vcl::TIniFile> file = open_settings_file();
+  if (!file) return;
+  vcl::TIniFile& ini = *file;
 
   const SettingsPage page = settings_page(*this);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
