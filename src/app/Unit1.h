@@ -263,12 +263,27 @@ class TForm1 : public vcl::TForm {
   void write_step_dir_step(int axis, int dir);
   // Position of the axis += dir / steps_per_mm[axis].
   void count_step(int axis, int dir);
-  // A move without a step period (steps_per_mm[axis] or speed 0) is refused: true after setting
-  // stop_flag and telling the operator, so the rest of the command makes no motion either and
-  // the command's own end clears the flag; the operator is told once per command.
+  // A move without a step period (steps_per_mm[axis] or speed 0) is refused: true after telling
+  // the operator.
   bool refuse_move_without_period(int axis, double speed);
 
   // --- manual control and keyboard jog: private members -------------------------------------
+  // One jog button: mmtostep(axis) steps at the jog speed, the coordinate moving the way of
+  // `coordinate_sign` (+1 or -1); then, when `home_free` is given, a beep if that home switch
+  // reads closed; then stop_flag cleared and the motors off with off_dv_ru.
+  void jog(int axis, int coordinate_sign, bool (TForm1::*home_free)());
+  // Chunks of 1000 steps toward negative coordinates until `home_free` reads the home switch
+  // closed (read between chunks only) or stop_flag is set.
+  void home_axis(int axis, bool (TForm1::*home_free)());
+  // The steps of one key, `dir` the sign of the steps; false when a limit switch held a step.
+  bool key_jog_steps(int axis, int dir);
+  // Latched phase mode, the phase advance of one key step: in full step an even index becomes 1
+  // as the step's whole advance, an odd one adds 2 * dir.
+  void key_jog_advance_phase(int axis, int dir);
+  // The keyboard jog's automatic spindle rule, by program kind, from the position before the
+  // step.
+  void key_jog_spindle(int axis);
+  bool key_jog_running = false;  // a key's jog runs: further keys are dropped until it ends
 
   // --- working-table view, status bar, port tools: private members --------------------------
   // Pixel of `table_bitmap` for a machine point in mm.

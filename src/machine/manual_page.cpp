@@ -7,24 +7,48 @@ void TForm1::create_manual_page() {
   using namespace setup;
   vcl::TWinControl* page = T_ruchnoe;
 
+  // Controls are created in tab order: the jog cross with B_stop in its middle, the track bars,
+  // the two groups, off_dv_ru, the zero buttons, ДОМОЙ.
+  B_down = place(new vcl::TSpeedButton(this, page), 48, 336, 33, 33);
+  B_down->OnClick = vcl::bind(this, &TForm1::B_downClick);
+  B_left = place(new vcl::TSpeedButton(this, page), 0, 300, 33, 33);
+  B_left->OnClick = vcl::bind(this, &TForm1::B_leftClick);
+  B_right = place(new vcl::TSpeedButton(this, page), 96, 300, 33, 33);
+  B_right->OnClick = vcl::bind(this, &TForm1::B_rightClick);
+  B_up = place(new vcl::TSpeedButton(this, page), 48, 264, 33, 33);
+  B_up->OnClick = vcl::bind(this, &TForm1::B_upClick);
+  B_z_down = place(new vcl::TSpeedButton(this, page), 148, 336, 33, 33);
+  B_z_down->OnClick = vcl::bind(this, &TForm1::B_z_downClick);
+  B_z_up = place(new vcl::TSpeedButton(this, page), 148, 276, 33, 33);
+  B_z_up->OnClick = vcl::bind(this, &TForm1::B_z_upClick);
+  set_arrow_glyphs();
+  B_stop = button(this, page, "STOP", 36, 300, 57, 33);
+  B_stop->SetFont({.Name = "MS Sans Serif", .Height = 18});
+  B_stop->OnClick = vcl::bind(this, &TForm1::B_stopClick);
+  Label4 = label(this, page, "Z", 156, 308, 14);
+  Label4->SetFont({.Name = "MS Sans Serif", .Height = 19});
+  Label4->SetHeight(22);  // room for its font
+
   Gauge1 = place(new vcl::TGauge(this, page), 4, 0, 249, 13);
   Label8 = label(this, page, "Скорость", 8, 20, 60);
   TrackBar1 = place(new vcl::TTrackBar(this, page), 4, 32, 253, 37);
   TrackBar1->SetRange(1, 100);
   TrackBar1->SetPosition(30);
   TrackBar1->OnChange = vcl::bind(this, &TForm1::TrackBar1Change);
-  Label46 = label(this, page, "0.01", 192, 20, 28);
-  Label9 = label(this, page, "мм/с", 220, 20, 30);
+  // Wider than designed, with their units moved right: the desktop's fonts here are wider
+  // than the one the page was laid out for.
+  Label46 = label(this, page, "0.01", 192, 20, 40);
+  Label9 = label(this, page, "мм/с", 232, 20, 30);
   Label2 = label(this, page, "Растояние", 12, 68, 70);
   TrackBar2 = place(new vcl::TTrackBar(this, page), 4, 84, 249, 33);
   TrackBar2->SetRange(1, 12);
   TrackBar2->SetPosition(1);
   TrackBar2->OnChange = vcl::bind(this, &TForm1::TrackBar2Change);
-  Label5 = label(this, page, "1 шаг", 192, 72, 32);
-  Label10 = label(this, page, "мм", 224, 72, 20);
+  Label5 = label(this, page, "1 шаг", 192, 72, 40);
+  Label10 = label(this, page, "мм", 232, 72, 20);
 
-  vcl::TFont coordinate_font{.Name = "MS Sans Serif", .Height = 11, .Color = vcl::clGreen,
-                             .Bold = true};
+  vcl::TFont coordinate_font{
+      .Name = "MS Sans Serif", .Height = 11, .Color = vcl::clGreen, .Bold = true};
   vcl::TFont axis_font{.Name = "MS Sans Serif", .Height = 11, .Bold = true};
 
   GroupBox3 = place(new vcl::TGroupBox(this, page), 4, 132, 125, 81);
@@ -56,29 +80,6 @@ void TForm1::create_manual_page() {
     box->SetFont(coordinate_font);
   }
 
-  Button2 = button(this, page, "ДОМОЙ", 4, 232, 73, 25);
-  Button2->OnClick = vcl::bind(this, &TForm1::Button2Click);
-
-  // The jog cross, B_stop in its middle; created in tab order.
-  B_down = place(new vcl::TSpeedButton(this, page), 48, 336, 33, 33);
-  B_down->OnClick = vcl::bind(this, &TForm1::B_downClick);
-  B_left = place(new vcl::TSpeedButton(this, page), 0, 300, 33, 33);
-  B_left->OnClick = vcl::bind(this, &TForm1::B_leftClick);
-  B_right = place(new vcl::TSpeedButton(this, page), 96, 300, 33, 33);
-  B_right->OnClick = vcl::bind(this, &TForm1::B_rightClick);
-  B_up = place(new vcl::TSpeedButton(this, page), 48, 264, 33, 33);
-  B_up->OnClick = vcl::bind(this, &TForm1::B_upClick);
-  B_z_down = place(new vcl::TSpeedButton(this, page), 148, 336, 33, 33);
-  B_z_down->OnClick = vcl::bind(this, &TForm1::B_z_downClick);
-  B_z_up = place(new vcl::TSpeedButton(this, page), 148, 276, 33, 33);
-  B_z_up->OnClick = vcl::bind(this, &TForm1::B_z_upClick);
-  set_arrow_glyphs();
-  B_stop = button(this, page, "STOP", 36, 300, 57, 33);
-  B_stop->SetFont({.Name = "MS Sans Serif", .Height = 18});
-  B_stop->OnClick = vcl::bind(this, &TForm1::B_stopClick);
-  Label4 = label(this, page, "Z", 156, 308, 14);
-  Label4->SetFont({.Name = "MS Sans Serif", .Height = 19});
-
   off_dv_ru = check_box(this, page, "отключение двигателей", true, 224, 264, 165);
   Label27 = label(this, page, "между перемещениями", 244, 276, 140);
   Label20 = label(this, page, "(только в ручнм режиме)", 244, 288, 150);
@@ -90,4 +91,7 @@ void TForm1::create_manual_page() {
   Button7 = button(this, page, ">0<", 156, 384, 81, 17);
   Button7->OnClick = vcl::bind(this, &TForm1::Button7Click);
   Label44 = label(this, page, " конечники ", 256, 388, 70);
+
+  Button2 = button(this, page, "ДОМОЙ", 4, 232, 73, 25);
+  Button2->OnClick = vcl::bind(this, &TForm1::Button2Click);
 }

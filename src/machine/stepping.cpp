@@ -65,7 +65,6 @@ void TForm1::count_step(int axis, int dir) {
 bool TForm1::refuse_move_without_period(int axis, double speed) {
   const bool no_steps = state.steps_per_mm[axis] == 0;
   if (!no_steps && speed != 0) return false;
-  state.stop_flag = 1;
   vcl::ShowMessage("Ось " + axis_name(axis) + ": перемещение отменено, " +
                    (no_steps ? "число шагов на мм равно 0" : "скорость равна 0"));
   return true;
@@ -73,7 +72,12 @@ bool TForm1::refuse_move_without_period(int axis, double speed) {
 
 void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
   if (state.stop_flag != 0 || steps == 0) return;
-  if (refuse_move_without_period(axis, speed)) return;
+  if (refuse_move_without_period(axis, speed)) {
+    // The rest of the command makes no motion either, and the command's own end clears the
+    // flag: the operator is told once per command.
+    state.stop_flag = 1;
+    return;
+  }
 
   // STEP 1: direction, backlash on a change of direction, step count.
   const int dir = steps > 0 ? 1 : -1;
