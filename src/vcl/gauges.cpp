@@ -25,11 +25,16 @@ class GaugeWidget final : public QWidget {
     painter.fillRect(rect(), Qt::black);
     painter.fillRect(inside, Qt::white);
     const int filled = inside.width() * gauge_->Progress() / kMaxProgress;
-    painter.fillRect(QRect(inside.left(), inside.top(), filled, inside.height()),
-                     to_qcolor(gauge_->ForeColor()));
+    const QRect bar(inside.left(), inside.top(), filled, inside.height());
+    painter.fillRect(bar, to_qcolor(gauge_->ForeColor()));
     if (gauge_->ShowText()) {
+      // The text in black over the empty part and in the background colour over the bar.
+      const QString text = QString::number(gauge_->Progress()) + '%';
       painter.setPen(Qt::black);
-      painter.drawText(inside, Qt::AlignCenter, QString::number(gauge_->Progress()) + '%');
+      painter.drawText(inside, Qt::AlignCenter, text);
+      painter.setClipRect(bar);
+      painter.setPen(Qt::white);
+      painter.drawText(inside, Qt::AlignCenter, text);
     }
   }
 
