@@ -22,14 +22,16 @@ void TForm1::tormoz(int axis, double speed) {
       std::isfinite(period_real)
           ? vcl::Round(std::clamp(period_real, -kLongestPeriod, kLongestPeriod))
           : 0;
-  const std::int64_t deadline = state.last_tick + period;
   // A dispatch can overrun the deadline by its own length: in the last 20 us the wait polls the
   // counter alone, so the step leaves at its deadline. Messages are still dispatched at least
   // once per step.
   const std::int64_t bare_wait = freq / 50'000;
   std::int64_t now = 0;
+  std::int64_t deadline = 0;
   do {
     vcl::Application->ProcessMessages();
+    // A move run by a dispatched handler has stepped meanwhile: the period counts from its step.
+    deadline = state.last_tick + period;
     now = os.performance_counter();
     while (now < deadline && deadline - now < bare_wait) now = os.performance_counter();
   } while (now < deadline);

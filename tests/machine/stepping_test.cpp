@@ -372,6 +372,21 @@ TEST_F(MachineTest, NestedMoveSharesTheClockAndThePhases) {
   }
 }
 
+TEST_F(MachineTest, NestedMoveInsideAStepDelayShiftsTheOuterStep) {
+  // The click arrives while the third X step waits: that step comes one period after the
+  // nested move's last step.
+  program.after_writes(6,
+                       [&] { harness::Program::post([&] { form().lpt_out(kAxisY, 2, kFast); }); });
+  form().lpt_out(kAxisX, 5, kFast);
+  EXPECT_EQ(machine_path(sim()),
+            (std::vector<std::string>{"X+", "X+", "Y+", "Y+", "X+", "X+", "X+"}));
+  const std::vector<std::int64_t> times = step_times_ns(sim());
+  ASSERT_EQ(times.size(), 7u);
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    EXPECT_EQ(times[i] - times[i - 1], kFastPeriodTicks * 1000) << "step " << i;
+  }
+}
+
 // --- motors off ---------------------------------------------------------------------------------
 
 TEST_F(MachineTest, MotorsOffWaitsThePeriodOfXAtSpeed06ThenClearsEveryOutput) {

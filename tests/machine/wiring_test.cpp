@@ -1,3 +1,4 @@
+// The port wiring: port choice, switch and data-bit readers, spindle and full-step options.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,10 +81,6 @@ TEST(Wiring, FullStepChangeResetsEveryPhaseIndex) {
     for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(form.state.phase_index[axis], 1);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Wiring, LimitReadersTestOneStatusBitEach) {
   harness::ProgramOptions options;
