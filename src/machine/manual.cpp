@@ -41,7 +41,10 @@ void TForm1::jog(int axis, int coordinate_sign, bool (TForm1::*home_free)()) {
   const double speed = speed_ru();
   const std::int32_t n = mmtostep(axis);
   // mmtostep carries the sign of steps_per_mm: the coordinate moves the way the button points.
-  if (!refuse_move_without_period(axis, speed)) lpt_out(axis, coordinate_sign * n, speed);
+  // After a STOP the jog makes no motion and tells nothing, as lpt_out does.
+  if (state.stop_flag == 0 && !refuse_move_without_period(axis, speed)) {
+    lpt_out(axis, coordinate_sign * n, speed);
+  }
   // Heard whether or not the limit tests are on.
   if (home_free != nullptr && !(this->*home_free)()) platform::current().message_beep(0);
   state.stop_flag = 0;
@@ -94,8 +97,9 @@ void TForm1::BitBtn1Click(TObject*) {
 }
 
 void TForm1::home_axis(int axis, bool (TForm1::*home_free)()) {
-  // Toward negative coordinates, where the home switch is. With 0 steps per mm lpt_out refuses
-  // the chunk and sets stop_flag, which ends homing.
+  // An axis without steps per mm is told and left; the next axis still homes.
+  if (state.stop_flag == 0 && refuse_move_without_period(axis, speed_ru())) return;
+  // Toward negative coordinates, where the home switch is.
   const std::int32_t chunk = state.steps_per_mm[axis] > 0 ? -kHomingChunkSteps : kHomingChunkSteps;
   while ((this->*home_free)() && state.stop_flag == 0) lpt_out(axis, chunk, speed_ru());
 }

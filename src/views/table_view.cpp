@@ -81,6 +81,8 @@ void TForm1::set_zoom_mapping(vcl::TCanvas* canvas, std::int32_t zoom) {
 void TForm1::zoom_pict() {
   const int zoom = Rab_stol->TrackBar1->Position();
   set_zoom_mapping(table_bitmap->Canvas(), zoom);
+  // The image starts white, so that no trace stays outside the scaled picture.
+  Rab_stol->Image1->ClearPicture();
   vcl::TCanvas& image = *Rab_stol->Image1->Canvas();
   image.BitBlt(0, 0, image.PictureWidth(), image.PictureHeight(), *table_bitmap->Canvas(), 0, 0);
   const vcl::TPoint current = image_point(state.cur_x, state.cur_y, zoom / 100.0);

@@ -189,14 +189,14 @@ TEST_F(HomeTest, ReversedMotorRunsItsChunksForwardToTheSwitch) {
   EXPECT_EQ(moved(Axis::Y), -800);
 }
 
-TEST_F(HomeTest, WithoutStepsPerMmTellsOnceAndStops) {
+TEST_F(HomeTest, AxisWithoutStepsPerMmIsToldAndYStillHomes) {
   state().steps_per_mm[kAxisX] = 0;
   form().Button2->Click();
-  EXPECT_EQ(moved_xyz(), (XYZ{0, 0, 0}));
+  EXPECT_EQ(moved_xyz(), (XYZ{0, -800, 0}));
   ASSERT_EQ(program.dialogs().messages.size(), 1u);
   EXPECT_EQ(program.dialogs().messages[0].text,
             "Ось X: перемещение отменено, число шагов на мм равно 0");
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().stop_flag, 0);  // the display goes on
 }
 
 class HomeFromXHome : public HomeTest {

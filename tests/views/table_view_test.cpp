@@ -50,9 +50,11 @@ TEST_P(TableGrid, OutlineAroundTheTableFromTheBottomLeftCorner) {
   EXPECT_EQ(canvas.Pixel(middle_x, c.top + 1), vcl::clBlue);    // top edge
   EXPECT_EQ(canvas.Pixel(c.right - 1, middle_y), vcl::clBlue);  // right edge
   EXPECT_EQ(canvas.Pixel(middle_x, 1999), vcl::clBlue);         // bottom edge
-  // Pen width 7: nothing of it five pixels outside the table.
-  EXPECT_NE(canvas.Pixel(middle_x, c.top - 5), vcl::clBlue);
-  EXPECT_NE(canvas.Pixel(c.right + 5, middle_y), vcl::clBlue);
+  // Pen width 7: three pixels on either side of the edge, seen inside the picture.
+  EXPECT_EQ(canvas.Pixel(middle_x, c.top + 3), vcl::clBlue);
+  EXPECT_NE(canvas.Pixel(middle_x, c.top + 4), vcl::clBlue);
+  EXPECT_EQ(canvas.Pixel(c.right - 3, middle_y), vcl::clBlue);
+  EXPECT_NE(canvas.Pixel(c.right - 4, middle_y), vcl::clBlue);
   // The picture's pen stands at the start position X = Y = 0.
   EXPECT_EQ(canvas.PenPos(), (vcl::TPoint{0, 2000}));
 }
@@ -149,6 +151,19 @@ TEST(TableClear, ClearRemovesTheTraceAndRedrawsGridAndOutline) {
   EXPECT_EQ(image().Pixel(550, 1450), vcl::clWhite);
   EXPECT_EQ(image().Pixel(500, 1450), vcl::clSilver);
   EXPECT_EQ(picture(program).PenPos(), (vcl::TPoint{650, 1450}));
+}
+
+TEST(TableClear, ClearAlsoRemovesTheTraceOutsideTheScaledPicture) {
+  Program program(table_options(200, 200));
+  TForm1& form = program.form();
+  start_trace_at(program, 45, 55);  // zoom 50: image point (225, 725)
+  form.state.cur_y = -20;           // below the table: image point (225, 1100)
+  form.state.cur_z = 0;
+  form.Timer4->Fire();
+  ASSERT_EQ(image().Pixel(225, 1050), vcl::clRed);
+
+  Rab_stol->Button2->Click();
+  EXPECT_EQ(image().Pixel(225, 1050), vcl::clWhite);
 }
 
 TEST(TableWindow, CheckBoxShowsTheWindowAndDrawsTheGridOverTheTrace) {
