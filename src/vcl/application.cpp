@@ -1,4 +1,5 @@
 // The application object: the platform's application, the forms, the message loop.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 
 #include <algorithm>
@@ -57,7 +58,12 @@ void TApplication::Run() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   if (main_form_ != nullptr) main_form_->Show();
   TTimer::MessageLoopStarted();
-  if (!terminated_) QApplication::exec();
+  // Our own loop: it ends once Terminate was asked and the handler running then has returned.
+  // Qt's exit() would instead make every later modal dialog return at once, unseen.
+  while (!terminated_) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 void TApplication::ProcessMessages() {
@@ -66,8 +72,10 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() {
   terminated_ = true;
-  // exit(), not quit(): quit() first asks every window to close, which would run OnClose.
-  QCoreApplication::exit(0);
+  // The loop may be waiting for events.
+  if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher()) {
+    dispatcher->wakeUp();
+  }
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -185,8 +185,9 @@ void TForm::Close() {
   if (OnClose) OnClose(this, action);
   if (action == TCloseAction::caNone) return;
   if (Application != nullptr && Application->MainForm() == this) {
+    // The main window stays on the screen, its STOP buttons working, until the handler that
+    // runs returns to the message loop; the windows go when the program ends.
     Application->Terminate();
-    Hide();
     return;
   }
   switch (action) {

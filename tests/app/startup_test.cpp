@@ -165,3 +165,23 @@ TEST(StartUpOnTheFakePlatform, NotReadyWritesNothingAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowLife, ClosingDuringAMoveSwitchesOffBetweenTwoStepsAndTheMoveRunsOn) {
+  Program program;
+  TForm1& form = program.form();
+  form.Show();
+  program.clear_port_log();
+  program.after_writes(6, [&] { form.Close(); });  // during the third of ten steps
+  form.lpt_out(1, 10, 2);
+  const std::vector<std::uint8_t> writes = program.writes(LptCode2);
+  ASSERT_EQ(writes.size(), 33u);
+  EXPECT_EQ(std::vector<std::uint8_t>(writes.begin() + 6, writes.begin() + 9),
+            (std::vector<std::uint8_t>{0x00, 0x70, 0x00}));
+  EXPECT_DOUBLE_EQ(form.state.cur_x, 10 / 400.0);
+  EXPECT_TRUE(program.terminated());
+  EXPECT_TRUE(form.Visible());  // until the message loop ends
+}
+
+}  // namespace
