@@ -44,7 +44,8 @@ std::int64_t fixed_point_count(const std::string& text) {
     exponent += static_cast<int>(written);
   }
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  exponent += 4;  // ten-thousandths
+  if (digits.empty()) return 0;  // zero, whatever its exponent
+  exponent += 4;                 // ten-thousandths
 
   // Split into the whole count and the dropped digits.
   std::string whole = digits;

@@ -43,6 +43,8 @@ const Conversion kConversions[] = {
     {"1 000", kError, kError},
     {"E5", kError, kError},
     {"1e999", kError, kError},  // outside the fixed-point range
+    {"0E16", 0, 0},
+    {"-0,0e30", 0, 0},
     {"922337203685477,5807", 922337203685477.5807, 922337203685477.5807},
     {"922337203685478", kError, kError},
 };

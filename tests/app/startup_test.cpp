@@ -86,7 +86,8 @@ TEST(StartUp, DriverThatCannotOpenEndsTheProgramWithTheOsError) {
     const char* lptdrv;
     int error;
   } cases[] = {
-      {"[$378]\nbackend=/dev/parport97\n", ENOENT},  // no such device here
+      {"[$378]\nbackend=/dev/parport97\n", ENOENT},   // no such device here
+      {"[sim]\ntrace=cfg.ini/steps.csv\n", ENOTDIR},  // the errno itself, not a preset code
       {"[$378]\nbackend=sim\n[sim]\nmode=sideways\n", EINVAL},
   };
   for (const auto& c : cases) {
