@@ -45,6 +45,7 @@ class TIniFile : public TObject {
   std::string file_name_;
   std::vector<std::string> lines_;
   std::string line_end_ = "\n";
+  bool unreadable_ = false;  // the file is there but could not be read
 };
 
 }  // namespace vcl

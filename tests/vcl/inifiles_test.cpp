@@ -174,6 +174,18 @@ TEST_F(VclIniFile, LeavesNoTemporaryFileBehind) {
   EXPECT_EQ(entries, (std::vector<std::string>{"cfg.ini", "taken"}));
 }
 
+TEST_F(VclIniFile, WritesThroughALinkToTheFileItNames) {
+  const fs::path real = folder_ / "real.ini";
+  std::ofstream(real, std::ios::binary) << "[s]\npin=9\n";
+  fs::create_symlink(real, path_);
+  vcl::TIniFile(path_).WriteInteger("s", "a", 1);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(file_text(), "[s]\npin=9\na=1\n");
+  auto entries = folder_entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"cfg.ini", "real.ini"}));
+}
+
 TEST_F(VclIniFile, KeepsTheFileMode) {
   write_file("[s]\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
