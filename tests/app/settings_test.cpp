@@ -145,7 +145,7 @@ TEST(SettingsSave, RoundTripKeepsThePinKeysAndOtherLines) {
 }
 
 TEST(SettingsSave, BadTableSizeStopsTheSaveWhereItIs) {
-  Program program = with_cfg(harness::kSampleCfgIni);
+  Program program = with_cfg(harness::sample_cfg_ini());
   TForm1& form = program.form();
   const std::string before = harness::read_file(program.folder() + "cfg.ini");
   form.Edit1->SetText("200");
@@ -165,7 +165,7 @@ TEST(SettingsSave, BadTableSizeStopsTheSaveWhereItIs) {
 }
 
 TEST(SettingsSave, BadBacklashLeavesTheEarlierKeysWritten) {
-  Program program = with_cfg(harness::kSampleCfgIni);
+  Program program = with_cfg(harness::sample_cfg_ini());
   TForm1& form = program.form();
   form.Edit1->SetText("200");
   form.ly_x->SetText("0,5");
@@ -180,7 +180,7 @@ TEST(SettingsSave, BadBacklashLeavesTheEarlierKeysWritten) {
 }
 
 TEST(SettingsSave, MissingFileIsReportedAndNothingIsApplied) {
-  Program program = with_cfg(harness::kSampleCfgIni);
+  Program program = with_cfg(harness::sample_cfg_ini());
   std::remove((program.folder() + "cfg.ini").c_str());
   program.form().Edit1->SetText("200");
   program.form().Button9->Click();

@@ -11,7 +11,7 @@ namespace views_test {
 
 // The sample settings with the table's travel in X and Y replaced.
 inline std::string cfg_with_table(int x_mm, int y_mm) {
-  std::string cfg = harness::kSampleCfgIni;
+  std::string cfg = harness::sample_cfg_ini();
   auto replace = [&cfg](const std::string& key, int value) {
     const std::size_t at = cfg.find(key + "=");
     const std::size_t end = cfg.find('\n', at);

@@ -15,13 +15,7 @@
 
 namespace harness {
 
-const char* const kSampleCfgIni =
-    "[SOME]\n"
-    "itx=400\nity=400\nitz=400\n"
-    "x_gab=150\ny_gab=150\nz_gab=50\n"
-    "ly_x=0\nly_y=0\nly_z=0\n"
-    "st/dir=0\nkonech=0\nful_st=0\ngab=1\noff_move=0\n"
-    "sp=1\nxstep=5\nystep=3\nzstep=9\nxdir=6\nydir=4\nzdir=2\n";
+std::string sample_cfg_ini() { return read_file(ZEL_SOURCE_DIR "/config/cfg.ini"); }
 
 namespace {
 

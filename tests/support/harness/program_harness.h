@@ -48,11 +48,11 @@ struct PortAccess {
   std::uint8_t value = 0;
 };
 
-// The sample settings: the settings page's design values with the default pins.
-extern const char* const kSampleCfgIni;
+// The sample "cfg.ini" the program ships: the settings page's design values and the pins.
+std::string sample_cfg_ini();
 
 struct ProgramOptions {
-  std::optional<std::string> cfg_ini = kSampleCfgIni;  // nullopt: no "cfg.ini"
+  std::optional<std::string> cfg_ini = sample_cfg_ini();  // nullopt: no "cfg.ini"
   std::optional<std::string> rez_ini;                  // nullopt: no "rez.ini"
   std::optional<std::string> lptdrv_ini;               // nullopt: the driver's defaults
   bool fake_platform = false;  // run on FakePlatform instead of the simulated machine
