@@ -36,12 +36,12 @@ PortDriver::PortDriver(const DriverConfig& config, platform::Counter& clock, Ppd
 
 std::uint32_t PortDriver::control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t in_size,
                                   std::uint32_t out_size, std::uint32_t* bytes_returned) {
-  if (code != kReadPortsRequest && code != kWritePortsRequest) {
+  if (code != platform::kReadPortsRequest && code != platform::kWritePortsRequest) {
     return platform::kErrorInvalidFunction;
   }
-  const bool read = code == kReadPortsRequest;
+  const bool read = code == platform::kReadPortsRequest;
   if (buffer == nullptr || in_size == 0 || in_size % 2 != 0 || (read && out_size < in_size)) {
-    return kErrorInvalidParameter;
+    return platform::kErrorInvalidParameter;
   }
   for (std::uint32_t i = 0; i < in_size; i += 2) {
     if (read) {

@@ -21,11 +21,6 @@
 
 namespace driver {
 
-inline constexpr std::uint32_t kReadPortsRequest = 0x220050;
-inline constexpr std::uint32_t kWritePortsRequest = 0x220060;
-// Answer to a buffer of no records, of half a record, or too small for the read's answer.
-inline constexpr std::uint32_t kErrorInvalidParameter = 87;
-
 class PortDriver final : public platform::Device {
  public:
   // Builds the backends `config` names; every Sim base reaches one machine that stamps its
@@ -34,7 +29,9 @@ class PortDriver final : public platform::Device {
   PortDriver(const DriverConfig& config, platform::Counter& clock,
              PpdevSystem& ppdev = posix_ppdev_system());
 
-  // Answers 0, platform::kErrorInvalidFunction for another code, or kErrorInvalidParameter.
+  // Answers 0, platform::kErrorInvalidFunction for another code, or
+  // platform::kErrorInvalidParameter for a buffer of no records, of half a record, or too small
+  // for the read's answer.
   std::uint32_t control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t in_size,
                         std::uint32_t out_size, std::uint32_t* bytes_returned) override;
 

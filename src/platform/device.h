@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// The port driver's two control requests on a buffer of {port code, value} records: read fills
+// every value, write writes the values in buffer order.
+inline constexpr std::uint32_t kReadPortsRequest = 0x220050;
+inline constexpr std::uint32_t kWritePortsRequest = 0x220060;
+
 class Device {
  public:
   virtual ~Device() = default;

@@ -193,8 +193,8 @@ bool FakePlatform::device_io_control(Handle handle, std::uint32_t code, void* in
 // model; either way the register log gets its records.
 bool FakePlatform::serve_request(OpenDevice& device, std::uint32_t code, std::uint8_t* buffer,
                                  std::uint32_t size, std::uint32_t* bytes_returned) {
-  const bool read = code == kReadRegistersRequest;
-  const bool register_request = read || code == kWriteRegistersRequest;
+  const bool read = code == kReadPortsRequest;
+  const bool register_request = read || code == kWritePortsRequest;
   const std::uint32_t records = size / 2;
   if (device.device) {
     std::uint32_t returned = 0;

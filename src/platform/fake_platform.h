@@ -28,8 +28,6 @@ namespace platform {
 
 // The port driver's requests: records of one byte port code and one byte value, the buffer
 // both input and output. Read fills every value, write writes the values in buffer order.
-inline constexpr std::uint32_t kReadRegistersRequest = 0x220050;
-inline constexpr std::uint32_t kWriteRegistersRequest = 0x220060;
 
 // Further last-error codes scripts commonly use.
 inline constexpr std::uint32_t kErrorGenFailure = 31;

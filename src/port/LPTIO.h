@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/device.h"
 #include "platform/platform.h"
 #include "platform/service_procs.h"
 
@@ -23,8 +24,8 @@ static_assert(sizeof(PortIoPair) == 2, "a request is 2 bytes per record, no padd
 
 // The driver's device and its control requests (device type 0x22, buffered, any access).
 inline constexpr const char* DevicePath = "\\\\.\\RezIrizorAruri";
-inline constexpr std::uint32_t IoctlReadPorts = 0x220050;   // function 0x14
-inline constexpr std::uint32_t IoctlWritePorts = 0x220060;  // function 0x18
+inline constexpr std::uint32_t IoctlReadPorts = platform::kReadPortsRequest;    // 0x220050
+inline constexpr std::uint32_t IoctlWritePorts = platform::kWritePortsRequest;  // 0x220060
 
 // Port codes of the three ports (bases 0x3BC, 0x378, 0x278) with register offset 0.
 inline constexpr std::uint8_t LptCode1 = 0x10;

@@ -29,7 +29,7 @@ class OpenPortDeviceTest : public testing::Test {
   }
   std::uint8_t read(driver::PortDriver& device, std::uint8_t code) {
     std::uint8_t record[2] = {code, 0};
-    EXPECT_EQ(device.control(driver::kReadPortsRequest, record, 2, 2, nullptr), 0u);
+    EXPECT_EQ(device.control(platform::kReadPortsRequest, record, 2, 2, nullptr), 0u);
     return record[1];
   }
 
@@ -102,8 +102,8 @@ TEST_F(OpenPortDeviceTest, ServesThePlatformsDeviceRequests) {
   ASSERT_NE(handle, platform::kInvalidHandle);
   std::uint8_t record[2] = {0x21, 0};
   std::uint32_t returned = 0;
-  EXPECT_TRUE(linux_platform.device_io_control(handle, driver::kReadPortsRequest, record, 2, record,
-                                               2, &returned));
+  EXPECT_TRUE(linux_platform.device_io_control(handle, platform::kReadPortsRequest, record, 2,
+                                               record, 2, &returned));
   EXPECT_EQ(record[1], 0x78);
   EXPECT_TRUE(linux_platform.close_handle(handle));
 }

@@ -15,10 +15,10 @@ namespace {
 using driver::Axis;
 using driver::BackendKind;
 using driver::DriverConfig;
-using driver::kReadPortsRequest;
-using driver::kWritePortsRequest;
 using driver::PortDriver;
 using driver_test::FakePpdevSystem;
+using platform::kReadPortsRequest;
+using platform::kWritePortsRequest;
 
 using Records = std::vector<std::uint8_t>;  // code, value, code, value ...
 
@@ -95,7 +95,7 @@ TEST_P(PortDriverSizeTest, IsInvalidParameterAndTouchesNothing) {
   Records records{0x20, 0x13, 0x21, 0x00};
   EXPECT_EQ(driver_.control(GetParam().code, records.data(), GetParam().in_size,
                             GetParam().out_size, &returned_),
-            driver::kErrorInvalidParameter);
+            platform::kErrorInvalidParameter);
   EXPECT_EQ(records, (Records{0x20, 0x13, 0x21, 0x00}));
   EXPECT_EQ(driver_.sim()->position(Axis::X), 2000);
 }
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Driver, PortDriverSizeTest,
 
 TEST_F(PortDriverTest, NoBufferIsInvalidParameter) {
   EXPECT_EQ(driver_.control(kReadPortsRequest, nullptr, 2, 2, nullptr),
-            driver::kErrorInvalidParameter);
+            platform::kErrorInvalidParameter);
 }
 
 TEST(PortDriverBackendsTest, WithoutSimEveryPortReadsAbsent) {

@@ -34,8 +34,8 @@ TEST_F(FakePlatformDevice, ServesRequestsOfAnyNumberOfRecords) {
   std::vector<std::uint8_t> writes = {0x20, 0x01, 0x30, 0x02, 0x20, 0x03};
   std::vector<std::uint8_t> reads = {0x20, 0, 0x21, 0, 0x30, 0};
 
-  EXPECT_TRUE(request(handle, kWriteRegistersRequest, writes));
-  EXPECT_TRUE(request(handle, kReadRegistersRequest, reads));
+  EXPECT_TRUE(request(handle, kWritePortsRequest, writes));
+  EXPECT_TRUE(request(handle, kReadPortsRequest, reads));
 
   EXPECT_EQ(reads, (std::vector<std::uint8_t>{0x20, 0x03, 0x21, 0x78, 0x30, 0x02}));
   EXPECT_EQ(fake.writes(Bus::kDevice, 0x20), (std::vector<std::uint8_t>{0x01, 0x03}));
@@ -49,10 +49,10 @@ TEST_F(FakePlatformDevice, CountedFailuresRunOutAndReachNoRegister) {
   std::vector<std::uint8_t> first = {0x20, 0x55};
   std::vector<std::uint8_t> second = {0x20, 0x66};
 
-  EXPECT_FALSE(request(handle, kWriteRegistersRequest, first));
+  EXPECT_FALSE(request(handle, kWritePortsRequest, first));
   EXPECT_EQ(fake.last_error(), kErrorGenFailure);
   EXPECT_EQ(first[1], 0xEE);
-  EXPECT_TRUE(request(handle, kWriteRegistersRequest, second));
+  EXPECT_TRUE(request(handle, kWritePortsRequest, second));
   EXPECT_EQ(fake.writes(Bus::kDevice, 0x20), std::vector<std::uint8_t>{0x66});
 }
 
@@ -61,7 +61,7 @@ class EchoDevice : public Device {
  public:
   std::uint32_t control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t in_size,
                         std::uint32_t, std::uint32_t* bytes_returned) override {
-    if (code == kReadRegistersRequest) {
+    if (code == kReadPortsRequest) {
       for (std::uint32_t i = 0; i + 1 < in_size; i += 2) {
         buffer[i + 1] = static_cast<std::uint8_t>(buffer[i] + 1);
       }
@@ -79,8 +79,8 @@ TEST_F(FakePlatformDevice, ServedDeviceTakesTheRequestsAndTheLogStillRecordsThem
   std::vector<std::uint8_t> writes = {0x20, 0x09};
   std::vector<std::uint8_t> reads = {0x21, 0};
 
-  EXPECT_TRUE(request(handle, kWriteRegistersRequest, writes));
-  EXPECT_TRUE(request(handle, kReadRegistersRequest, reads));
+  EXPECT_TRUE(request(handle, kWritePortsRequest, writes));
+  EXPECT_TRUE(request(handle, kReadPortsRequest, reads));
 
   EXPECT_EQ(reads[1], 0x22);
   const std::vector<RegisterAccess> expected = {{Op::kWrite, Bus::kDevice, 0x20, 0x09},

@@ -15,11 +15,11 @@
 
 namespace harness {
 
-std::string sample_cfg_ini() { return read_file(ZEL_SOURCE_DIR "/config/cfg.ini"); }
+std::string sample_cfg_ini() {
+  return read_file(ZEL_SOURCE_DIR "/config/cfg.ini");
+}
 
 namespace {
-
-constexpr std::uint32_t kIoctlWritePorts = 0x220060;
 
 std::string make_temp_folder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zel-cnc-XXXXXX").string();
@@ -53,7 +53,7 @@ class Program::RecordingDevice final : public platform::Device {
 
   std::uint32_t control(std::uint32_t code, std::uint8_t* buffer, std::uint32_t in_size,
                         std::uint32_t out_size, std::uint32_t* bytes_returned) override {
-    const bool write = code == kIoctlWritePorts;
+    const bool write = code == platform::kWritePortsRequest;
     std::uint32_t error = inner_->control(code, buffer, in_size, out_size, bytes_returned);
     if (error == 0) {
       for (std::uint32_t i = 0; i + 1 < in_size; i += 2) {

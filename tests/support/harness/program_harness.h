@@ -53,8 +53,8 @@ std::string sample_cfg_ini();
 
 struct ProgramOptions {
   std::optional<std::string> cfg_ini = sample_cfg_ini();  // nullopt: no "cfg.ini"
-  std::optional<std::string> rez_ini;                  // nullopt: no "rez.ini"
-  std::optional<std::string> lptdrv_ini;               // nullopt: the driver's defaults
+  std::optional<std::string> rez_ini;                     // nullopt: no "rez.ini"
+  std::optional<std::string> lptdrv_ini;                  // nullopt: the driver's defaults
   bool fake_platform = false;  // run on FakePlatform instead of the simulated machine
   std::int64_t counter_frequency = 1'000'000;  // virtual ticks per second
   std::int64_t ticks_per_read = 1;             // virtual ticks each counter read advances
