@@ -9,8 +9,22 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmo
             libbenchmark-dev fonts-dejavu-core
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
+HEADLESS := QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mktemp -d)}
 
-.PHONY: run test bench deps configure build
+# Under sudo the packages are installed as root, and the program is built and run as the user
+# who called sudo, so that the build folders stay theirs.
+AS_USER := $(if $(and $(SUDO_USER),$(filter 0,$(shell id -u))),sudo -E -u $(SUDO_USER),)
+
+.PHONY: run test bench deps build start check measure
+
+run: deps
+	@$(AS_USER) $(MAKE) start
+
+test: deps
+	@$(AS_USER) $(MAKE) check
+
+bench: deps
+	@$(AS_USER) $(MAKE) measure
 
 deps:
 	@missing=""; \
@@ -26,20 +40,17 @@ deps:
 	  fi; \
 	fi
 
-configure: deps
+build:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-
-build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+start: build
 	cd $(BUILD)/bin && ./zel-cnc
 
-test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mktemp -d)} \
-	  ctest --output-on-failure -j $(JOBS)
+check: build
+	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+measure:
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZEL_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target zel-bench
-	cd build-bench/bin && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mktemp -d)} ./zel-bench
+	cd build-bench/bin && $(HEADLESS) ./zel-bench
