@@ -6,7 +6,7 @@ MAKEFLAGS += --no-print-directory
 #   make bench - the benchmarks (Release build)
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev fonts-dejavu-core
+            libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 HEADLESS := QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mktemp -d)}

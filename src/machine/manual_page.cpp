@@ -35,17 +35,16 @@ void TForm1::create_manual_page() {
   TrackBar1->SetRange(1, 100);
   TrackBar1->SetPosition(30);
   TrackBar1->OnChange = vcl::bind(this, &TForm1::TrackBar1Change);
-  // Wider than designed, with their units moved right: the desktop's fonts here are wider
-  // than the one the page was laid out for.
-  Label46 = label(this, page, "0.01", 192, 20, 40);
-  Label9 = label(this, page, "мм/с", 232, 20, 30);
+  // Wider than designed, its unit moved right, so that the fastest speed "14,286" fits.
+  Label46 = label(this, page, "0.01", 192, 20, 36);
+  Label9 = label(this, page, "мм/с", 228, 20, 30);
   Label2 = label(this, page, "Растояние", 12, 68, 70);
   TrackBar2 = place(new vcl::TTrackBar(this, page), 4, 84, 249, 33);
   TrackBar2->SetRange(1, 12);
   TrackBar2->SetPosition(1);
   TrackBar2->OnChange = vcl::bind(this, &TForm1::TrackBar2Change);
-  Label5 = label(this, page, "1 шаг", 192, 72, 40);
-  Label10 = label(this, page, "мм", 232, 72, 20);
+  Label5 = label(this, page, "1 шаг", 192, 72, 32);
+  Label10 = label(this, page, "мм", 224, 72, 20);
 
   vcl::TFont coordinate_font{
       .Name = "MS Sans Serif", .Height = 11, .Color = vcl::clGreen, .Bold = true};

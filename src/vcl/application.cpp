@@ -1,6 +1,7 @@
 // The application object: the platform's application, the forms, the message loop.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFont>
 
 #include <algorithm>
 #include <clocale>
@@ -25,7 +26,20 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
+namespace {
+
+// The windows were laid out for the desktop fonts named here; the condensed DejaVu faces come
+// close to their widths, so that texts fit their places.
+void substitute_desktop_fonts() {
+  for (const char* name : {"MS Sans Serif", "Tahoma", "Arial"}) {
+    QFont::insertSubstitution(name, "DejaVu Sans Condensed");
+  }
+}
+
+}  // namespace
+
 void TApplication::Initialize() {
+  substitute_desktop_fonts();
   if (QCoreApplication::instance() != nullptr) return;
   // QApplication keeps the references for its whole life.
   static int argc = 1;
