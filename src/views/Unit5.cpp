@@ -11,7 +11,7 @@ TRab_stol::TRab_stol(vcl::TComponent* owner) : vcl::TForm(owner) {
 
   ToolBar1 = new vcl::TToolBar(this, this, 29, 23);
   Label1 = new vcl::TLabel(this, ToolBar1);
-  Label1->SetWidth(52);
+  Label1->SetWidth(58);
   Label1->SetCaption("Масштаб ");
   ToolBar1->Append(Label1);
   TrackBar1 = new vcl::TTrackBar(this, ToolBar1);
