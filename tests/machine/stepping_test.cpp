@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseWalkCase{"FullBackward", true, 1, -4, {8, 4, 2, 1}, {"X-2", "X-2", "X-2", "X-2"}}),
     CaseName());
 
+TEST_F(MachineTest, WrapBelow1TakesTheFullStepBoxAsItIsThen) {
+  state().phase_index[kAxisX] = 2;
+  // Checked after the first step: the click sets every index to 1, the move keeps half steps.
+  program.after_writes(3, [&] { form().CheckBox12->SetChecked(true); });
+  form().lpt_out(kAxisX, -3, kFast);
+  // Indices 1, then 0 wrapped to 7 (not 8), then 6.
+  EXPECT_EQ(data_writes(), (Bytes{1, 17, 1, 8, 24, 8, 12, 28, 12}));
+  EXPECT_EQ(state().phase_index[kAxisX], 6);
+  EXPECT_EQ(state().last_motor_pattern, 12);
+}
+
 TEST_F(MachineTest, FullStepOnAnEvenIndexFirstGoesToIndex1) {
   form().CheckBox12->SetChecked(true);
   state().phase_index[kAxisX] = 4;
@@ -172,6 +183,25 @@ TEST_F(StepDirTest, SpindleOnControlRegisterIsRenewedBeforeEveryStep) {
   EXPECT_EQ(program.writes(c), (Bytes{1, 1}));
 }
 
+TEST_F(StepDirTest, HeldStepWritesNeitherControlNorDataBytes) {
+  form().CheckBox18->SetChecked(true);
+  state().spindle_pin_mask = -1;
+  state().spindle_on = 1;
+  program.clear_port_log();
+  // The max switch closes after the first step: the second step is held.
+  program.after_writes(4, [&] { sim().force_switch(Switch::Max, true); });
+  form().lpt_out(kAxisX, 3, kFast);
+  std::vector<std::uint8_t> codes;
+  for (const harness::PortAccess& access : program.port_log()) {
+    if (access.write) codes.push_back(access.code);
+  }
+  const std::uint8_t c = LptCode2 | RegControl;
+  const std::uint8_t d = LptCode2 | RegData;
+  EXPECT_EQ(codes, (Bytes{c, d, d, d, d}));
+  EXPECT_EQ(moved(Axis::X), 1);
+  EXPECT_EQ(state().cur_x, 1 * kMmPerStep);
+}
+
 TEST_F(StepDirTest, SpindleOffWritesNoControlRegister) {
   form().lpt_out(kAxisX, 2, kFast);
   EXPECT_TRUE(program.writes(LptCode2 | RegControl).empty());
@@ -237,6 +267,20 @@ TEST_F(BacklashTest, LimitAbortKeepsTheDirectionSoBacklashComesAgain) {
   EXPECT_EQ(data_writes().size(), 3u * 30u);
   EXPECT_EQ(state().cur_x, -11 * kMmPerStep);
   EXPECT_EQ(state().last_dir[kAxisX], -1);
+}
+
+TEST_F(MachineTest, NestedReverseMoveDecidesTheOuterMovesCorrection) {
+  state().backlash_mm[kAxisX] = 2 * kMmPerStep;
+  // Before the third of five steps up, one step down: 2 backlash steps and last_dir -1. The
+  // outer move added none, yet its end sees the change and takes the nested move's 2 off.
+  program.after_writes(6, [&] { form().lpt_out(kAxisX, -1, kFast); });
+  form().lpt_out(kAxisX, 5, kFast);
+  EXPECT_EQ(machine_path(sim()),
+            (std::vector<std::string>{"X+", "X+", "X-", "X-", "X-", "X+", "X+", "X+"}));
+  EXPECT_EQ(moved(Axis::X), 2);
+  EXPECT_EQ(state().cur_x, 2 * kMmPerStep);  // +5, then -3 + 2 nested, then -2
+  EXPECT_EQ(state().last_dir[kAxisX], 1);
+  EXPECT_EQ(state().backlash_steps, 2);
 }
 
 // --- stop flag ----------------------------------------------------------------------------------

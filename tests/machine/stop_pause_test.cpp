@@ -35,7 +35,18 @@ TEST_P(StopButton, SetsTheFlagAtOnce) {
   const StopCase& c = GetParam();
   form().PageControl1->SetActivePageIndex(kManualPage);
   form().off_dv_ru->SetChecked(c.motors_off_option);
+  // A question, if one came, is answered so that the test goes on to fail.
+  bool asked = false;
+  bool in_click = true;
+  harness::Program::post([&] {
+    if (!in_click || !F_stop->Visible()) return;
+    asked = true;
+    F_stop->Button1->Click();
+  });
   (c.beside_pages ? form().b_stop2 : form().B_stop)->Click();
+  in_click = false;
+  vcl::Application->ProcessMessages();  // the answer, when no dispatch took it
+  EXPECT_FALSE(asked);
   EXPECT_EQ(state().stop_flag, 1);
   EXPECT_EQ(data_writes(), c.writes);
   EXPECT_FALSE(F_stop->Visible());
