@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
@@ -65,12 +66,28 @@ class TForm::Window final : public QWidget {
     dispatch([this] { form_->Close(); });
   }
 
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (!form_->OnCanResize || adjusting_) return;
+    int width = event->size().width();
+    int height = event->size().height();
+    bool resize = true;
+    dispatch([&] { form_->OnCanResize(form_, width, height, resize); });
+    const QSize wanted = resize ? QSize(width, height) : event->oldSize();
+    if (wanted.isValid() && wanted != size()) {
+      adjusting_ = true;
+      this->resize(wanted);
+      adjusting_ = false;
+    }
+  }
+
   void showEvent(QShowEvent* event) override {
     if (!event->spontaneous()) place();
     QWidget::showEvent(event);
   }
 
  private:
+  bool adjusting_ = false;  // the window takes the size OnCanResize chose
   // Sees every key press of the application before its receiver; passes each on.
   class KeyPreview final : public QObject {
    public:

@@ -38,6 +38,10 @@ class TForm : public TWinControl {
   void Close();
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
 
+  // A new size of the window, by the operator or the program: the handler may change it, or
+  // refuse it (Resize false), and the window keeps its size.
+  std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)> OnCanResize;
+
   // An operator key press in this window: the key preview, then the focused control.
   void KeyPress(char key);
 

@@ -8,6 +8,7 @@ TRab_stol::TRab_stol(vcl::TComponent* owner) : vcl::TForm(owner) {
   SetClientSize(594, 613);
   CenterOnScreen();
   OnClose = vcl::bind(this, &TRab_stol::FormClose);
+  OnCanResize = vcl::bind(this, &TRab_stol::FormCanResize);
 
   ToolBar1 = new vcl::TToolBar(this, this, 29, 23);
   Label1 = new vcl::TLabel(this, ToolBar1);

@@ -220,3 +220,24 @@ TEST(VclApplication, IsTheGlobalApplicationWhileItLives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VclForm, CanResizeHandlerRefusesOrChangesANewSize) {
+  form->SetClientSize(200, 100);
+  form->Show();
+  bool allow = false;
+  form->OnCanResize = [&allow](vcl::TObject*, int& width, int&, bool& resize) {
+    resize = allow;
+    width = 150;  // taken only when the size is allowed
+  };
+  form->SetClientSize(300, 250);
+  EXPECT_EQ(form->ClientWidth(), 200);
+  EXPECT_EQ(form->ClientHeight(), 100);
+  allow = true;
+  form->SetClientSize(300, 250);
+  EXPECT_EQ(form->ClientWidth(), 150);
+  EXPECT_EQ(form->ClientHeight(), 250);
+}
+
+}  // namespace

@@ -206,13 +206,9 @@ TEST(TableWindow, ClosingTheWindowUnchecksTheBoxAndCheckingShowsItAgain) {
 
 TEST(TableWindow, AcceptsEveryNewSize) {
   Program program;
-  int width = 100;
-  int height = 50;
-  bool resize = false;
-  Rab_stol->FormCanResize(Rab_stol, width, height, resize);
-  EXPECT_TRUE(resize);
-  EXPECT_EQ(width, 100);
-  EXPECT_EQ(height, 50);
+  Rab_stol->SetClientSize(300, 250);
+  EXPECT_EQ(Rab_stol->ClientWidth(), 300);
+  EXPECT_EQ(Rab_stol->ClientHeight(), 250);
 }
 
 }  // namespace
