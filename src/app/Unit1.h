@@ -29,9 +29,10 @@ class TForm1 : public vcl::TForm {
 
   // --- frame --------------------------------------------------------------------------------
   vcl::TPageControl* PageControl1;
-  vcl::TTabSheet* T_ruchnoe;   // 0 "Ручное "
-  vcl::TTabSheet* off_dv_end;  // 1 "По программе"
-  vcl::TTabSheet* TabSheet1;   // 2 "Настройка"
+  static constexpr int kManualPage = 0;  // index of T_ruchnoe: STOP and keys act there
+  vcl::TTabSheet* T_ruchnoe;             // 0 "Ручное "
+  vcl::TTabSheet* off_dv_end;            // 1 "По программе"
+  vcl::TTabSheet* TabSheet1;             // 2 "Настройка"
   vcl::TButton* b_stop2;
   vcl::TStatusBar* StatusBar1;
   vcl::TOpenDialog* OpenFile;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kManualPage = 0;
-
 struct KeyMove {
   char key;
   int axis;

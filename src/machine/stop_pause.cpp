@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kManualPage = 0;
 constexpr const char* kContinueQuestion = "Продолжить ?";
 
 // Characters of a UTF-8 text: every byte but the continuation bytes 10xxxxxx starts one.

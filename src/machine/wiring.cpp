@@ -15,6 +15,11 @@ bool data_bit(TLptPortConnection& port, std::uint8_t lpt, int bit) {
   return (port.ReadPort(lpt, RegData) & (1 << bit)) != 0;
 }
 
+// Whether a status-register bit reads 1, read anew.
+bool status_bit(TLptPortConnection& port, std::uint8_t lpt, std::uint8_t mask) {
+  return (port.ReadPort(lpt, RegStatus) & mask) != 0;
+}
+
 }  // namespace
 
 bool TForm1::data_bit0() {
@@ -45,16 +50,16 @@ bool TForm1::data_bit7() {
 // Switch inputs of the status register: a free switch leaves its pin high. The port reports
 // pin 11 (Y home) inverted in bit 7, so that bit reads 0 while the switch is free.
 bool TForm1::limit_x_ok() {
-  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusAck) != 0;
+  return status_bit(*FPort, current_lpt(), StatusAck);
 }
 bool TForm1::limit_y_ok() {
-  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusBusy) == 0;
+  return !status_bit(*FPort, current_lpt(), StatusBusy);
 }
 bool TForm1::limit_z_ok() {
-  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusPaperEnd) != 0;
+  return status_bit(*FPort, current_lpt(), StatusPaperEnd);
 }
 bool TForm1::limit_max_ok() {
-  return (FPort->ReadPort(current_lpt(), RegStatus) & StatusSelect) != 0;
+  return status_bit(*FPort, current_lpt(), StatusSelect);
 }
 
 void TForm1::CheckBox10Click(TObject*) {
