@@ -1,10 +1,12 @@
-// The application object: the platform's application, the forms, the message loop.
+// The application object: the platform's application, the forms, the message loop, and the
+// dispatch of event handlers with the default error report.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 
 #include "dialogs.h"
 #include "forms.h"
@@ -94,6 +96,34 @@ void TApplication::Terminate() {
 
 void TApplication::ShowException(const std::exception& error) {
   Dialogs().message_box(error.what(), title_, MB_OK | MB_ICONERROR);
+}
+
+namespace {
+
+void report(const std::exception& error) {
+  try {
+    if (Application != nullptr) {
+      Application->ShowException(error);
+    } else {
+      Dialogs().message_box(error.what(), "", MB_OK | MB_ICONERROR);
+    }
+  } catch (...) {
+    // The report itself failed: there is nobody left to tell but the console.
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+}
+
+}  // namespace
+
+void dispatch(const std::function<void()>& handler) {
+  if (!handler) return;
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    report(error);
+  } catch (...) {
+    report(Exception("Unknown exception"));
+  }
 }
 
 }  // namespace vcl

@@ -99,4 +99,9 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
+// Runs an event handler as the application does: an exception that escapes it is shown by the
+// application's default error report and goes no further. Every toolkit event calls handlers
+// through this.
+void dispatch(const std::function<void()>& handler);
+
 }  // namespace vcl

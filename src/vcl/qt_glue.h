@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls.h"
+#include "forms.h"
 #include "graphics.h"
 
 namespace vcl {

@@ -1,4 +1,4 @@
-// Base classes, events and exceptions of the window-toolkit layer.
+// Base classes, events and exceptions of the window-toolkit layer; nothing here needs a window.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,12 @@ class EIniFileException : public Exception {
   using Exception::Exception;
 };
 
+// A file that cannot be opened or read.
+class EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // Owns components: destroying the owner destroys them, the last created first.
 class TComponent : public TObject {
  public:
@@ -58,10 +64,5 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::vector<TComponent*> components_;
 };
-
-// Runs an event handler as the application does: an exception that escapes it is shown by the
-// application's default error report and goes no further. Every toolkit event calls handlers
-// through this.
-void dispatch(const std::function<void()>& handler);
 
 }  // namespace vcl
