@@ -1,9 +1,9 @@
 // The job modes file "rez.ini" and the job-mode values read from the job page.
 #include <array>
-#include <filesystem>
 
 #include "app/Unit1.h"
 #include "app/number_text.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "vcl/inifiles.h"
 
@@ -36,7 +36,7 @@ std::string job_modes_path() {
 
 void TForm1::SpeedButton1Click(TObject*) {
   const std::string path = job_modes_path();
-  if (!std::filesystem::exists(path)) return;
+  if (!platform::file_exists(path)) return;
   vcl::TIniFile ini(path);
   for (const JobModeKey& mode : kJobModeKeys) {
     (this->*mode.edit)->SetText(ini.ReadString(kSection, mode.key, mode.read_default));

@@ -1,11 +1,11 @@
 // The machine settings file "cfg.ini": load at start-up, save from the settings page.
 #include <array>
-#include <filesystem>
 #include <memory>
 
 #include "app/Unit1.h"
 #include "app/number_text.h"
 #include "app/settings_file.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "vcl/inifiles.h"
 #include "vcl/math.h"
@@ -43,7 +43,7 @@ SettingsPage settings_page(TForm1& form) {
 // and answers nullptr.
 std::unique_ptr<vcl::TIniFile> open_settings_file() {
   const std::string path = platform::current().program_folder() + settings_file::kFileName;
-  if (!std::filesystem::exists(path)) {
+  if (!platform::file_exists(path)) {
     vcl::ShowMessage(settings_file::kMissingText);
     return nullptr;
   }

@@ -1,16 +1,12 @@
 // INI files: lines kept as read, names matched without regard to case, whole-file writes.
 #include "inifiles.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
 #include "sysutils.h"
 
 namespace vcl {
@@ -52,46 +48,13 @@ bool key_line(const std::string& line, std::string& key, std::string& value) {
   return true;
 }
 
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-    if (written < 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// Writes `text` to a temporary file beside `path`, which then takes the place of `path`. A
-// file that is there must be writable; a link is followed, so the file it names is replaced.
-bool replace_file(const std::string& path, const std::string& text) {
-  std::error_code error;
-  const bool exists = std::filesystem::exists(path, error);
-  const std::string target = exists ? std::filesystem::canonical(path, error).string() : path;
-  if (error || (exists && ::access(target.c_str(), W_OK) != 0)) return false;
-  std::string temporary = target + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  struct stat old_file {};
-  const mode_t mode =
-      exists && ::stat(target.c_str(), &old_file) == 0 ? old_file.st_mode & 07777 : 0644;
-  bool ok = write_all(fd, text);
-  ok = ok && ::fchmod(fd, mode) == 0;
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
-}
-
 }  // namespace
 
 TIniFile::TIniFile(const std::string& file_name) : file_name_(file_name) {
   std::ifstream file(file_name, std::ios::binary);
   if (!file) {
     // Writing would replace a file whose lines were never read.
-    std::error_code error;
-    unreadable_ = std::filesystem::exists(file_name, error);
+    unreadable_ = platform::file_exists(file_name);
     return;
   }
   std::ostringstream content;
@@ -214,7 +177,7 @@ void TIniFile::WriteFloat(const std::string& section, const std::string& key, do
 void TIniFile::save() const {
   std::string text;
   for (const std::string& line : lines_) text += line + line_end_;
-  if (unreadable_ || !replace_file(file_name_, text)) {
+  if (unreadable_ || platform::replace_file(file_name_, text) != 0) {
     throw EIniFileException("Unable to write to " + file_name_);
   }
 }

@@ -1,7 +1,7 @@
 // INI files in the desktop's private-profile format: "[section]" lines and "key=value" lines;
 // section and key names match without regard to letter case; every other line is kept as it
-// stands. Every write updates the file at once, whole: the new text goes to a temporary file
-// beside it, which then replaces the old one, so a file is never left half-written.
+// stands. Every write updates the file at once, whole, through platform::replace_file, so a file
+// is never left half-written.
 #pragma once
 
 #include <cstdint>
