@@ -37,8 +37,8 @@ void step_loop(benchmark::State& state, int period_us) {
   double direction = 1;
   for (auto _ : state) {
     running.sim().clear_record();
-    form.move_to_xy(form.state.cur_x + direction * static_cast<double>(steps) / kStepsPerMm,
-                    form.state.cur_y, speed_for(period_us));
+    form.move_to_xy(form.state.axes.cur_x + direction * static_cast<double>(steps) / kStepsPerMm,
+                    form.state.axes.cur_y, speed_for(period_us));
     direction = -direction;
     state.PauseTiming();
     append_intervals(step_stamps(running.sim()), intervals);

@@ -97,16 +97,16 @@ void TForm1::FormCreate(TObject*) {
   }
   if (ComboBox1->ItemCount() > 0) ComboBox1->SetItemIndex(0);
 
-  load_settings();                                  // 4
-  state.cur_x = state.cur_y = state.cur_z = 0;      // 5
-  table_bitmap = std::make_unique<vcl::TBitmap>();  // 6
+  load_settings();                                             // 4
+  state.axes.cur_x = state.axes.cur_y = state.axes.cur_z = 0;  // 5
+  table_bitmap = std::make_unique<vcl::TBitmap>();             // 6
   table_bitmap->SetHeight(2000);
   table_bitmap->SetWidth(2000);
-  state.z_idle = fixed_point_value(e_pero->Text());  // 7
-  vert_setka();                                      // 8
-  state.prev_z = 0;                                  // 9
-  SpeedButton1Click(this);                           // 10
-  vcl::TFont font = StatusBar1->Font();              // 11
+  state.job.z_idle = fixed_point_value(e_pero->Text());  // 7
+  vert_setka();                                          // 8
+  state.display.prev_z = 0;                              // 9
+  SpeedButton1Click(this);                               // 10
+  vcl::TFont font = StatusBar1->Font();                  // 11
   font.Size = 11;
   StatusBar1->SetFont(font);
 }

@@ -51,9 +51,9 @@ void TForm1::SpeedButton2Click(TObject*) {
 }
 
 void TForm1::get_rejim() {
-  state.feed_xy_work = fixed_point_value(e_sped->Text());
-  state.feed_xy_rapid = fixed_point_value(e_sped2->Text());
-  state.z_idle = fixed_point_value(e_pero->Text());
-  state.feed_z_up = fixed_point_value(e_sped_up->Text());
-  state.feed_z_down = fixed_point_value(e_sped_dow->Text());
+  state.job.feed_xy_work = fixed_point_value(e_sped->Text());
+  state.job.feed_xy_rapid = fixed_point_value(e_sped2->Text());
+  state.job.z_idle = fixed_point_value(e_pero->Text());
+  state.job.feed_z_up = fixed_point_value(e_sped_up->Text());
+  state.job.feed_z_down = fixed_point_value(e_sped_dow->Text());
 }

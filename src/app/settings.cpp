@@ -35,7 +35,7 @@ SettingsPage settings_page(TForm1& form) {
   return {{form.Edit1, form.Edit2, form.Edit3},
           {form.Edit6, form.Edit7, form.Edit8},
           {form.ly_x, form.ly_y, form.ly_z},
-          {&form.state.travel_x, &form.state.travel_y, &form.state.travel_z},
+          {&form.state.axes.travel_x, &form.state.axes.travel_y, &form.state.axes.travel_z},
           {form.CheckBox20, form.CheckBox18, form.CheckBox12, form.CheckBox19, form.CheckBox16}};
 }
 
@@ -70,8 +70,8 @@ void TForm1::load_settings() {
   const SettingsPage page = settings_page(*this);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
     const RealKey& key = kStepsPerMm[axis - 1];
-    state.steps_per_mm[axis] = ini.ReadFloat(kSection, key.key, key.read_default);
-    page.steps_per_mm[axis - 1]->SetText(fixed_point_text(state.steps_per_mm[axis]));
+    state.axes.steps_per_mm[axis] = ini.ReadFloat(kSection, key.key, key.read_default);
+    page.steps_per_mm[axis - 1]->SetText(fixed_point_text(state.axes.steps_per_mm[axis]));
   }
   for (int i = 0; i < 3; ++i) {
     *page.travel_mm[i] = ini.ReadInteger(kSection, kTravel[i].key, kTravel[i].read_default);
@@ -79,8 +79,8 @@ void TForm1::load_settings() {
   }
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
     const RealKey& key = kBacklash[axis - 1];
-    state.backlash_mm[axis] = ini.ReadFloat(kSection, key.key, key.read_default);
-    page.backlash[axis - 1]->SetText(vcl::FloatToStr(state.backlash_mm[axis]));
+    state.axes.backlash_mm[axis] = ini.ReadFloat(kSection, key.key, key.read_default);
+    page.backlash[axis - 1]->SetText(vcl::FloatToStr(state.axes.backlash_mm[axis]));
   }
   Label46->SetCaption(fixed_point_text(speed_ru()));
 
@@ -89,14 +89,15 @@ void TForm1::load_settings() {
   }
 
   // A pin number outside the pin table is refused: the mask keeps its value.
-  if (read_pin_mask(ini, kSpindlePin, state.spindle_pin_mask) && state.spindle_pin_mask == 9) {
-    state.spindle_pin_mask = -1;  // pin 1: the control register's output
+  if (read_pin_mask(ini, kSpindlePin, state.drive.spindle_pin_mask) &&
+      state.drive.spindle_pin_mask == 9) {
+    state.drive.spindle_pin_mask = -1;  // pin 1: the control register's output
   }
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    read_pin_mask(ini, kStepPins[axis - 1], state.step_masks[axis]);
+    read_pin_mask(ini, kStepPins[axis - 1], state.drive.step_masks[axis]);
   }
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    read_pin_mask(ini, kDirPins[axis - 1], state.dir_masks[axis]);
+    read_pin_mask(ini, kDirPins[axis - 1], state.drive.dir_masks[axis]);
   }
   mashtab_stola();
 }
@@ -109,16 +110,16 @@ void TForm1::save_settings() {
 
   const SettingsPage page = settings_page(*this);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    state.steps_per_mm[axis] = fixed_point_value(page.steps_per_mm[axis - 1]->Text());
+    state.axes.steps_per_mm[axis] = fixed_point_value(page.steps_per_mm[axis - 1]->Text());
   }
   for (int i = 0; i < 3; ++i) *page.travel_mm[i] = vcl::StrToInt(page.travel[i]->Text());
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    ini.WriteFloat(kSection, kStepsPerMm[axis - 1].key, state.steps_per_mm[axis]);
+    ini.WriteFloat(kSection, kStepsPerMm[axis - 1].key, state.axes.steps_per_mm[axis]);
   }
   for (int i = 0; i < 3; ++i) ini.WriteInteger(kSection, kTravel[i].key, *page.travel_mm[i]);
   for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-    state.backlash_mm[axis] = fixed_point_value(page.backlash[axis - 1]->Text());
-    ini.WriteFloat(kSection, kBacklash[axis - 1].key, state.backlash_mm[axis]);
+    state.axes.backlash_mm[axis] = fixed_point_value(page.backlash[axis - 1]->Text());
+    ini.WriteFloat(kSection, kBacklash[axis - 1].key, state.axes.backlash_mm[axis]);
   }
 
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
@@ -132,6 +133,7 @@ void TForm1::Button9Click(TObject*) {
 }
 
 void TForm1::mashtab_stola() {
-  std::int32_t larger = state.travel_x > state.travel_y ? state.travel_x : state.travel_y;
-  state.table_scale = settings_file::table_scale_for(larger);
+  std::int32_t larger =
+      state.axes.travel_x > state.axes.travel_y ? state.axes.travel_x : state.axes.travel_y;
+  state.display.table_scale = settings_file::table_scale_for(larger);
 }

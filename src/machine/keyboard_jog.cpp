@@ -49,8 +49,8 @@ void TForm1::key_jog_advance_phase(int axis, int dir) {
     return;
   }
   // Full step: an even (two-winding) index first goes back to 1, and that is the whole step.
-  if (state.phase_index[axis] % 2 == 0) {
-    state.phase_index[axis] = 1;
+  if (state.drive.phase_index[axis] % 2 == 0) {
+    state.drive.phase_index[axis] = 1;
   } else {
     advance_phase(axis, 2 * dir);
   }
@@ -60,10 +60,10 @@ void TForm1::key_jog_spindle(int axis) {
   if (!CheckBox10->Checked() && !CheckBox11->Checked()) return;
   switch (Programs->ItemIndex()) {
     case kDrawing:
-      state.spindle_bits = state.cur_z >= state.z_idle ? 0 : kSpindleBitD7;
+      state.drive.spindle_bits = state.axes.cur_z >= state.job.z_idle ? 0 : kSpindleBitD7;
       break;
     case kDrilling:
-      if (CheckBox11->Checked()) state.spindle_bits = axis == kAxisZ ? kSpindleBitD7 : 0;
+      if (CheckBox11->Checked()) state.drive.spindle_bits = axis == kAxisZ ? kSpindleBitD7 : 0;
       break;
     default:
       break;
@@ -71,7 +71,7 @@ void TForm1::key_jog_spindle(int axis) {
 }
 
 bool TForm1::key_jog_steps(int axis, int dir) {
-  const double steps_per_mm = state.steps_per_mm[axis];
+  const double steps_per_mm = state.axes.steps_per_mm[axis];
   const std::int64_t count = std::llabs(vcl::Round(steps_per_mm / 100)) + 1;
   // Its sign is the sign of the coordinate change: it chooses the switch ahead.
   const double motion = dir * steps_per_mm;

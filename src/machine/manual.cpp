@@ -29,7 +29,7 @@ double TForm1::speed_ru() {
 }
 
 std::int32_t TForm1::mmtostep(int axis) {
-  const double steps_per_mm = state.steps_per_mm[axis];
+  const double steps_per_mm = state.axes.steps_per_mm[axis];
   if (steps_per_mm == 0) return 0;  // no step exists; the jog refuses the move
   const int position = TrackBar2->Position();
   const double distance_mm =
@@ -42,12 +42,12 @@ void TForm1::jog(int axis, int coordinate_sign, bool (TForm1::*home_free)()) {
   const std::int32_t n = mmtostep(axis);
   // mmtostep carries the sign of steps_per_mm: the coordinate moves the way the button points.
   // After a STOP the jog makes no motion and tells nothing, as lpt_out does.
-  if (state.stop_flag == 0 && !refuse_move_without_period(axis, speed)) {
+  if (state.flags.stop_flag == 0 && !refuse_move_without_period(axis, speed)) {
     lpt_out(axis, coordinate_sign * n, speed);
   }
   // Heard whether or not the limit tests are on.
   if (home_free != nullptr && !(this->*home_free)()) platform::current().message_beep(0);
-  state.stop_flag = 0;
+  state.flags.stop_flag = 0;
   if (off_dv_ru->Checked()) motors_off();
 }
 
@@ -71,20 +71,20 @@ void TForm1::B_z_downClick(TObject*) {
 }
 
 void TForm1::Button5Click(TObject*) {
-  state.cur_x = 0;
+  state.axes.cur_x = 0;
 }
 void TForm1::Button6Click(TObject*) {
-  state.cur_y = 0;
+  state.axes.cur_y = 0;
 }
 void TForm1::Button7Click(TObject*) {
-  state.cur_z = 0;
+  state.axes.cur_z = 0;
 }
 
 void TForm1::Button8Click(TObject*) {
   // Each axis is stored as soon as its text converts; a bad text leaves the later ones.
-  state.cur_x = dot_tolerant_value(Edit12->Text());
-  state.cur_y = dot_tolerant_value(Edit13->Text());
-  state.cur_z = dot_tolerant_value(Edit14->Text());
+  state.axes.cur_x = dot_tolerant_value(Edit12->Text());
+  state.axes.cur_y = dot_tolerant_value(Edit13->Text());
+  state.axes.cur_z = dot_tolerant_value(Edit14->Text());
 }
 
 void TForm1::BitBtn1Click(TObject*) {
@@ -92,21 +92,22 @@ void TForm1::BitBtn1Click(TObject*) {
   const double y = dot_tolerant_value(Edit10->Text());
   const double z = dot_tolerant_value(Edit11->Text());
   down_up(z, speed_ru());
-  if (state.cur_x != x || state.cur_y != y) move_to_xy(x, y, speed_ru());
-  state.stop_flag = 0;
+  if (state.axes.cur_x != x || state.axes.cur_y != y) move_to_xy(x, y, speed_ru());
+  state.flags.stop_flag = 0;
 }
 
 void TForm1::home_axis(int axis, bool (TForm1::*home_free)()) {
   // An axis without steps per mm is told and left; the next axis still homes.
-  if (state.stop_flag == 0 && refuse_move_without_period(axis, speed_ru())) return;
+  if (state.flags.stop_flag == 0 && refuse_move_without_period(axis, speed_ru())) return;
   // Toward negative coordinates, where the home switch is.
-  const std::int32_t chunk = state.steps_per_mm[axis] > 0 ? -kHomingChunkSteps : kHomingChunkSteps;
-  while ((this->*home_free)() && state.stop_flag == 0) lpt_out(axis, chunk, speed_ru());
+  const std::int32_t chunk =
+      state.axes.steps_per_mm[axis] > 0 ? -kHomingChunkSteps : kHomingChunkSteps;
+  while ((this->*home_free)() && state.flags.stop_flag == 0) lpt_out(axis, chunk, speed_ru());
 }
 
 void TForm1::Button2Click(TObject*) {
   if (!CheckBox18->Checked()) return;
-  state.stop_flag = 0;
+  state.flags.stop_flag = 0;
   home_axis(kAxisX, &TForm1::limit_x_ok);
   home_axis(kAxisY, &TForm1::limit_y_ok);
 }

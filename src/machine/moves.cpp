@@ -22,7 +22,7 @@ std::int32_t step_count(double target, double current, double steps_per_mm) {
 // within an iteration the axes step in axis order. False when stop_flag ended the move; a move
 // that finds the flag set makes no step and counts as done.
 bool step_straight(TForm1& form, std::span<const std::int32_t> counts, double speed) {
-  if (form.state.stop_flag != 0) return true;
+  if (form.state.flags.stop_flag != 0) return true;
   std::int64_t longest = 0;  // |B|, the dominant count
   for (std::int32_t n : counts) longest = std::max<std::int64_t>(longest, std::llabs(n));
   if (longest == 0) return true;
@@ -43,7 +43,7 @@ bool step_straight(TForm1& form, std::span<const std::int32_t> counts, double sp
         form.lpt_out(static_cast<int>(k) + 1, static_cast<std::int32_t>(sign * increment), speed);
       }
     }
-    if (form.state.stop_flag != 0) return false;
+    if (form.state.flags.stop_flag != 0) return false;
   }
   return true;
 }
@@ -53,27 +53,28 @@ bool step_straight(TForm1& form, std::span<const std::int32_t> counts, double sp
 // the spindle's data bit (none when the spindle is on the control register).
 void set_spindle_by_height(TForm1& form) {
   MachineState& state = form.state;
-  const bool below_idle = vcl::RoundTo(state.z_idle, -1) > vcl::RoundTo(state.cur_z, -1);
+  const bool below_idle = vcl::RoundTo(state.job.z_idle, -1) > vcl::RoundTo(state.axes.cur_z, -1);
   std::int32_t on = kSpindleBitD7;
-  if (form.CheckBox20->Checked()) on = state.spindle_pin_mask > 0 ? state.spindle_pin_mask : 0;
-  state.spindle_bits = below_idle ? on : 0;
+  if (form.CheckBox20->Checked())
+    on = state.drive.spindle_pin_mask > 0 ? state.drive.spindle_pin_mask : 0;
+  state.drive.spindle_bits = below_idle ? on : 0;
 }
 
 }  // namespace
 
 void TForm1::move_to_xy(double x, double y, double speed) {
   const std::array<std::int32_t, 2> counts = {
-      step_count(x, state.cur_x, state.steps_per_mm[kAxisX]),
-      step_count(y, state.cur_y, state.steps_per_mm[kAxisY])};
+      step_count(x, state.axes.cur_x, state.axes.steps_per_mm[kAxisX]),
+      step_count(y, state.axes.cur_y, state.axes.steps_per_mm[kAxisY])};
   if (!step_straight(*this, counts, speed)) return;
   if (CheckBox16->Checked()) motors_off();
 }
 
 void TForm1::move_to_xyz(double x, double y, double z, double speed) {
   const std::array<std::int32_t, 3> counts = {
-      step_count(x, state.cur_x, state.steps_per_mm[kAxisX]),
-      step_count(y, state.cur_y, state.steps_per_mm[kAxisY]),
-      step_count(z, state.cur_z, state.steps_per_mm[kAxisZ])};
+      step_count(x, state.axes.cur_x, state.axes.steps_per_mm[kAxisX]),
+      step_count(y, state.axes.cur_y, state.axes.steps_per_mm[kAxisY]),
+      step_count(z, state.axes.cur_z, state.axes.steps_per_mm[kAxisZ])};
   if (!step_straight(*this, counts, speed)) return;
   if (CheckBox16->Checked()) motors_off();
 }
@@ -82,7 +83,7 @@ void TForm1::down_up(double z, double speed) {
   // The spindle runs through the move as it was where the move starts.
   if (CheckBox11->Checked()) set_spindle_by_height(*this);
   if (CheckBox16->Checked()) motors_off();
-  const std::int32_t n = step_count(z, state.cur_z, state.steps_per_mm[kAxisZ]);
+  const std::int32_t n = step_count(z, state.axes.cur_z, state.axes.steps_per_mm[kAxisZ]);
   if (n != 0) lpt_out(kAxisZ, n, speed);
   if (CheckBox11->Checked()) set_spindle_by_height(*this);
 }

@@ -14,9 +14,10 @@ void TForm1::tormoz(int axis, double speed) {
   platform::Platform& os = platform::current();
   const std::int64_t freq = os.performance_frequency();
   // ticks of one step period; no period exists for 0 steps per mm or speed 0: no wait then
-  const long double period_real = static_cast<long double>(freq) * 1.8L /
-                                  (std::fabs(static_cast<long double>(state.steps_per_mm[axis])) *
-                                   static_cast<long double>(speed));
+  const long double period_real =
+      static_cast<long double>(freq) * 1.8L /
+      (std::fabs(static_cast<long double>(state.axes.steps_per_mm[axis])) *
+       static_cast<long double>(speed));
   constexpr long double kLongestPeriod = 1e18L;  // ticks; keeps the sum below with last_tick
   const std::int64_t period =
       std::isfinite(period_real)
@@ -31,13 +32,13 @@ void TForm1::tormoz(int axis, double speed) {
   do {
     vcl::Application->ProcessMessages();
     // A move run by a dispatched handler has stepped meanwhile: the period counts from its step.
-    deadline = state.last_tick + period;
+    deadline = state.stepping.last_tick + period;
     now = os.performance_counter();
     while (now < deadline && deadline - now < bare_wait) now = os.performance_counter();
   } while (now < deadline);
   // The end of this wait, not its entry: measured from the entry, every second delay would find
   // its period already over, and the steps would come in pairs at twice the rate.
-  state.last_tick = now;
+  state.stepping.last_tick = now;
 }
 
 void TForm1::motors_off() {

@@ -21,7 +21,7 @@ std::string axis_name(int axis) {
 }  // namespace
 
 void TForm1::advance_phase(int axis, std::int32_t delta) {
-  std::int32_t& index = state.phase_index[axis];
+  std::int32_t& index = state.drive.phase_index[axis];
   index += delta;
   if (index > 8) index = 1;
   if (index < 1) index = CheckBox12->Checked() ? 7 : 8;
@@ -38,32 +38,32 @@ bool TForm1::limit_holds_step(int axis, double motion) {
 }
 
 void TForm1::write_phase_step(int axis) {
-  const std::int32_t pattern = phase_table[state.phase_index[axis]];
+  const std::int32_t pattern = phase_table[state.drive.phase_index[axis]];
   const std::int32_t strobe = axis_strobe_bits[axis];
   // The driver takes D0..D3 on the rising edge of its strobe and holds them after it falls.
-  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + state.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + strobe + state.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + state.spindle_bits));
-  state.last_motor_pattern = pattern;
+  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + state.drive.spindle_bits));
+  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + strobe + state.drive.spindle_bits));
+  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + state.drive.spindle_bits));
+  state.drive.last_motor_pattern = pattern;
 }
 
 void TForm1::write_step_dir_step(int axis, int dir) {
-  const std::int32_t step = state.step_masks[axis];
-  const std::int32_t direction = dir > 0 ? state.dir_masks[axis] : 0;
+  const std::int32_t step = state.drive.step_masks[axis];
+  const std::int32_t direction = dir > 0 ? state.drive.dir_masks[axis] : 0;
   // Direction one write before the pulse; between steps only the spindle bits stay high.
-  FPort->WritePort(current_lpt(), RegData, data_byte(direction + state.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(step + direction + state.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(direction + state.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(state.spindle_bits));
-  state.last_motor_pattern = step;
+  FPort->WritePort(current_lpt(), RegData, data_byte(direction + state.drive.spindle_bits));
+  FPort->WritePort(current_lpt(), RegData, data_byte(step + direction + state.drive.spindle_bits));
+  FPort->WritePort(current_lpt(), RegData, data_byte(direction + state.drive.spindle_bits));
+  FPort->WritePort(current_lpt(), RegData, data_byte(state.drive.spindle_bits));
+  state.drive.last_motor_pattern = step;
 }
 
 void TForm1::count_step(int axis, int dir) {
-  state.position(axis) += dir / state.steps_per_mm[axis];
+  state.axes.position(axis) += dir / state.axes.steps_per_mm[axis];
 }
 
 bool TForm1::refuse_move_without_period(int axis, double speed) {
-  const bool no_steps = state.steps_per_mm[axis] == 0;
+  const bool no_steps = state.axes.steps_per_mm[axis] == 0;
   if (!no_steps && speed != 0) return false;
   vcl::ShowMessage("Ось " + axis_name(axis) + ": перемещение отменено, " +
                    (no_steps ? "число шагов на мм равно 0" : "скорость равна 0"));
@@ -71,43 +71,43 @@ bool TForm1::refuse_move_without_period(int axis, double speed) {
 }
 
 void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
-  if (state.stop_flag != 0 || steps == 0) return;
+  if (state.flags.stop_flag != 0 || steps == 0) return;
   if (refuse_move_without_period(axis, speed)) {
     // The rest of the command makes no motion either, and the command's own end clears the
     // flag: the operator is told once per command.
-    state.stop_flag = 1;
+    state.flags.stop_flag = 1;
     return;
   }
 
   // STEP 1: direction, backlash on a change of direction, step count.
   const int dir = steps > 0 ? 1 : -1;
   std::int64_t signed_steps = steps;
-  if (dir != state.last_dir[axis]) {
-    state.backlash_steps = static_cast<std::int32_t>(vcl::Round(
-        std::fabs(static_cast<long double>(state.backlash_mm[axis]) * state.steps_per_mm[axis])));
-    signed_steps = dir * (std::llabs(steps) + state.backlash_steps);
+  if (dir != state.stepping.last_dir[axis]) {
+    state.stepping.backlash_steps = static_cast<std::int32_t>(vcl::Round(std::fabs(
+        static_cast<long double>(state.axes.backlash_mm[axis]) * state.axes.steps_per_mm[axis])));
+    signed_steps = dir * (std::llabs(steps) + state.stepping.backlash_steps);
   }
   const std::int64_t count = std::llabs(signed_steps);
   // Its sign is the sign of the coordinate change: it chooses the switch ahead.
-  const double motion = static_cast<double>(signed_steps) * state.steps_per_mm[axis];
+  const double motion = static_cast<double>(signed_steps) * state.axes.steps_per_mm[axis];
 
   // STEP 2: the drive mode, read once for the whole move.
   const bool step_dir = CheckBox20->Checked();
   std::int32_t inc = 1;
   if (!step_dir && CheckBox12->Checked()) {
     inc = 2;
-    if (state.phase_index[axis] % 2 == 0) state.phase_index[axis] = 1;
+    if (state.drive.phase_index[axis] % 2 == 0) state.drive.phase_index[axis] = 1;
   }
 
   // STEP 3: the steps; handlers dispatched here may set stop_flag or move the machine.
-  for (std::int64_t i = 0; i < count && state.stop_flag == 0;) {
+  for (std::int64_t i = 0; i < count && state.flags.stop_flag == 0;) {
     vcl::Application->ProcessMessages();
     ++i;
     Gauge1->SetProgress(static_cast<int>(i * 100 / count));
     if (step_dir) {
       tormoz(axis, speed);
       if (limit_holds_step(axis, motion)) return;
-      if (state.spindle_pin_mask == -1 && state.spindle_on != 0) {
+      if (state.drive.spindle_pin_mask == -1 && state.drive.spindle_on != 0) {
         FPort->WritePort(current_lpt(), RegControl, 1);
       }
       write_step_dir_step(axis, dir);
@@ -121,9 +121,9 @@ void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
   }
 
   // STEP 4: the backlash steps moved no coordinate; take them back off the position.
-  if (dir != state.last_dir[axis]) {
-    state.position(axis) -=
-        static_cast<double>(state.backlash_steps * dir) / state.steps_per_mm[axis];
-    state.last_dir[axis] = dir;
+  if (dir != state.stepping.last_dir[axis]) {
+    state.axes.position(axis) -=
+        static_cast<double>(state.stepping.backlash_steps * dir) / state.axes.steps_per_mm[axis];
+    state.stepping.last_dir[axis] = dir;
   }
 }

@@ -20,7 +20,7 @@ std::size_t character_count(const std::string& text) {
 }  // namespace
 
 void TForm1::B_stopClick(TObject*) {
-  state.stop_flag = 1;
+  state.flags.stop_flag = 1;
   if (off_dv_ru->Checked()) motors_off();
 }
 
@@ -44,7 +44,7 @@ void TForm1::go_stop(const std::string& text) {
     F_stop->Show();
   }
   if (F_stop->L_stop->Caption() == "no") {
-    state.stop_flag = 1;
+    state.flags.stop_flag = 1;
   } else {
     CheckBox19->SetChecked(false);
   }

@@ -67,14 +67,15 @@ void TForm1::CheckBox10Click(TObject*) {
   if (CheckBox20->Checked()) {
     // Step/Dir mode: the spindle output is the control register's bit 0.
     FPort->WritePort(current_lpt(), RegControl, on ? 1 : 0);
-    state.spindle_on = on ? 1 : 0;
+    state.drive.spindle_on = on ? 1 : 0;
     return;
   }
-  state.spindle_on = on ? 1 : 0;
-  state.spindle_bits = on ? kSpindleBitD7 : 0;
+  state.drive.spindle_on = on ? 1 : 0;
+  state.drive.spindle_bits = on ? kSpindleBitD7 : 0;
   // No strobe: the drivers keep their patterns, only D7 changes.
-  FPort->WritePort(current_lpt(), RegData,
-                   static_cast<std::uint8_t>(state.last_motor_pattern + state.spindle_bits));
+  FPort->WritePort(
+      current_lpt(), RegData,
+      static_cast<std::uint8_t>(state.drive.last_motor_pattern + state.drive.spindle_bits));
 }
 
 void TForm1::CheckBox11Click(TObject*) {
@@ -83,5 +84,5 @@ void TForm1::CheckBox11Click(TObject*) {
 }
 
 void TForm1::CheckBox12Click(TObject*) {
-  for (int axis = kAxisX; axis <= kAxisZ; ++axis) state.phase_index[axis] = 1;
+  for (int axis = kAxisX; axis <= kAxisZ; ++axis) state.drive.phase_index[axis] = 1;
 }

@@ -14,12 +14,12 @@ constexpr const char* kOffTableQuestion = "Выход за пределы, пр�
 struct CoordinatePanel {
   int panel;
   const char* prefix;
-  double MachineState::*position_mm;
+  double MachineState::Axes::*position_mm;
 };
 constexpr CoordinatePanel kCoordinatePanels[] = {
-    {0, "X=", &MachineState::cur_x},
-    {1, "Y=", &MachineState::cur_y},
-    {2, "Z=", &MachineState::cur_z},
+    {0, "X=", &MachineState::Axes::cur_x},
+    {1, "Y=", &MachineState::Axes::cur_y},
+    {2, "Z=", &MachineState::Axes::cur_z},
 };
 
 // Panels 3..6: a switch flag, shown while its reader finds the switch triggered.
@@ -51,13 +51,13 @@ std::string position_text(double position_mm) {
 }  // namespace
 
 void TForm1::Timer4Timer(TObject*) {
-  if (state.stop_flag == 0) view_xyz();
+  if (state.flags.stop_flag == 0) view_xyz();
 }
 
 void TForm1::view_xyz() {
   for (const CoordinatePanel& coordinate : kCoordinatePanels) {
     StatusBar1->SetPanelText(coordinate.panel,
-                             coordinate.prefix + position_text(state.*coordinate.position_mm));
+                             coordinate.prefix + position_text(state.axes.*coordinate.position_mm));
   }
   // The texts only make a panel repaint on a change; StatusBar1DrawPanel paints the flags.
   for (const SwitchPanel& limit : kSwitchPanels) {
@@ -68,26 +68,28 @@ void TForm1::view_xyz() {
   Rab_stol->SetVisible(CheckBox9->Checked());
   draw_trace_segment(zoom_factor);
 
-  const bool off_table = state.cur_x > state.travel_x || state.cur_y > state.travel_y;
+  const bool off_table =
+      state.axes.cur_x > state.axes.travel_x || state.axes.cur_y > state.axes.travel_y;
   if (off_table && CheckBox19->Checked()) go_stop(kOffTableQuestion);
 
-  state.prev_z = state.cur_z;
+  state.display.prev_z = state.axes.cur_z;
 }
 
 void TForm1::draw_trace_segment(double zoom_factor) {
   // Red while the tool was below the idle height at the previous tick or stands at Z 0 now.
-  const bool tool_down = vcl::RoundTo(state.prev_z, -7) < state.z_idle || state.cur_z == 0;
+  const bool tool_down =
+      vcl::RoundTo(state.display.prev_z, -7) < state.job.z_idle || state.axes.cur_z == 0;
   const vcl::TPen pen = tool_down ? kToolDownPen : kToolUpPen;
 
   vcl::TCanvas& picture = *table_bitmap->Canvas();
   picture.Pen = pen;
-  const vcl::TPoint on_picture = table_pixel(state.cur_x, state.cur_y);
+  const vcl::TPoint on_picture = table_pixel(state.axes.cur_x, state.axes.cur_y);
   picture.LineTo(on_picture.x, on_picture.y);
 
   vcl::TCanvas& image = *Rab_stol->Image1->Canvas();
   image.Pen = {pen.Color,
                static_cast<int>(vcl::Round(pen.Width * static_cast<long double>(zoom_factor)))};
-  const vcl::TPoint on_image = image_point(state.cur_x, state.cur_y, zoom_factor);
+  const vcl::TPoint on_image = image_point(state.axes.cur_x, state.axes.cur_y, zoom_factor);
   image.LineTo(on_image.x, on_image.y);
 }
 
@@ -107,6 +109,7 @@ void TForm1::StatusBar1DrawPanel(vcl::TStatusBar* StatusBar, vcl::TStatusPanel* 
   for (const CoordinatePanel& coordinate : kCoordinatePanels) {
     if (Panel->Index != coordinate.panel) continue;
     canvas.Font.Color = kCoordinateColor;
-    canvas.TextOut(x, Rect.Top, coordinate.prefix + position_text(state.*coordinate.position_mm));
+    canvas.TextOut(x, Rect.Top,
+                   coordinate.prefix + position_text(state.axes.*coordinate.position_mm));
   }
 }

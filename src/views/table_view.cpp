@@ -43,32 +43,32 @@ void draw_grid(vcl::TCanvas& canvas, int step) {
 }  // namespace
 
 vcl::TPoint TForm1::table_pixel(double x_mm, double y_mm) const {
-  const long double scale = state.table_scale;
+  const long double scale = state.display.table_scale;
   return {pixel(scale * x_mm), kPictureSide - pixel(scale * y_mm)};
 }
 
 vcl::TPoint TForm1::image_point(double x_mm, double y_mm, double zoom_factor) const {
-  const long double scale = state.table_scale;
+  const long double scale = state.display.table_scale;
   const long double factor = zoom_factor;
   return {pixel(scale * x_mm * factor), pixel((kPictureSide - scale * y_mm) * factor)};
 }
 
 void TForm1::vert_setka() {
   vcl::TCanvas& canvas = *table_bitmap->Canvas();
-  const std::int32_t scale = state.table_scale;
+  const std::int32_t scale = state.display.table_scale;
   // Below one pixel per mm the grid has no spacing: only the outline is drawn.
   if (scale >= 1) draw_grid(canvas, kGridStepMm * scale);
 
   canvas.Pen = kOutlinePen;
-  const int right = pixel(static_cast<long double>(state.travel_x) * scale);
-  const int top = kPictureSide - pixel(static_cast<long double>(state.travel_y) * scale);
+  const int right = pixel(static_cast<long double>(state.axes.travel_x) * scale);
+  const int top = kPictureSide - pixel(static_cast<long double>(state.axes.travel_y) * scale);
   canvas.MoveTo(0, kPictureSide);
   canvas.LineTo(0, top);
   canvas.LineTo(right, top);
   canvas.LineTo(right, kPictureSide);
   canvas.LineTo(0, kPictureSide);
 
-  const vcl::TPoint current = table_pixel(state.cur_x, state.cur_y);
+  const vcl::TPoint current = table_pixel(state.axes.cur_x, state.axes.cur_y);
   canvas.MoveTo(current.x, current.y);
 }
 
@@ -85,7 +85,7 @@ void TForm1::zoom_pict() {
   Rab_stol->Image1->ClearPicture();
   vcl::TCanvas& image = *Rab_stol->Image1->Canvas();
   image.BitBlt(0, 0, image.PictureWidth(), image.PictureHeight(), *table_bitmap->Canvas(), 0, 0);
-  const vcl::TPoint current = image_point(state.cur_x, state.cur_y, zoom / 100.0);
+  const vcl::TPoint current = image_point(state.axes.cur_x, state.axes.cur_y, zoom / 100.0);
   image.MoveTo(current.x, current.y);
 }
 

@@ -39,7 +39,7 @@ TEST(JobModesLoad, IdleHeightAtStartUpIsTheDesignTextWhateverTheFileHolds) {
   Program program(options);
   EXPECT_EQ(job_edit_texts(program.form()),
             (std::vector<std::string>{"3", "4", "5", "6", "5", "0,5"}));
-  EXPECT_EQ(program.state().z_idle, 1);
+  EXPECT_EQ(program.state().job.z_idle, 1);
 }
 
 TEST(JobModesRead, ConversionErrorStopsAtItsEdit) {
@@ -61,10 +61,10 @@ TEST(JobModesRead, ConversionErrorStopsAtItsEdit) {
     vcl::dispatch([&] { program.form().get_rejim(); });
     ASSERT_EQ(program.dialogs().messages.size(), 1u) << c.rez;
     EXPECT_EQ(program.dialogs().messages[0].text, c.message);
-    EXPECT_EQ(program.state().feed_xy_work, c.feed_xy_work);
-    EXPECT_EQ(program.state().feed_xy_rapid, c.feed_xy_rapid);
-    EXPECT_EQ(program.state().z_idle, c.z_idle);
-    EXPECT_EQ(program.state().feed_z_up, 0);
+    EXPECT_EQ(program.state().job.feed_xy_work, c.feed_xy_work);
+    EXPECT_EQ(program.state().job.feed_xy_rapid, c.feed_xy_rapid);
+    EXPECT_EQ(program.state().job.z_idle, c.z_idle);
+    EXPECT_EQ(program.state().job.feed_z_up, 0);
   }
 }
 
@@ -73,9 +73,9 @@ TEST(JobModesRead, GetRejimLeavesTheHoleDepth) {
   program.form().e_glubs->SetText("3");
   program.form().e_sped_up->SetText("-4");
   program.form().get_rejim();
-  EXPECT_EQ(program.state().drill_depth, 0);
-  EXPECT_EQ(program.state().feed_z_up, -4);  // no range check
-  EXPECT_EQ(program.state().feed_z_down, 2);
+  EXPECT_EQ(program.state().job.drill_depth, 0);
+  EXPECT_EQ(program.state().job.feed_z_up, -4);  // no range check
+  EXPECT_EQ(program.state().job.feed_z_down, 2);
 }
 
 TEST(JobModesSave, CreatesTheFileWithTheTextsAsTyped) {

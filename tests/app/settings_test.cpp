@@ -19,29 +19,29 @@ TEST(SettingsLoad, SectionLineOnlyGivesTheReadDefaults) {
   Program program = with_cfg("[SOME]\n");
   TForm1& form = program.form();
   const MachineState& state = program.state();
-  for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(state.steps_per_mm[axis], 400);
+  for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(state.axes.steps_per_mm[axis], 400);
   EXPECT_EQ(form.Edit1->Text(), "400");
   EXPECT_EQ(form.Edit2->Text(), "400");
   EXPECT_EQ(form.Edit3->Text(), "400");
-  EXPECT_EQ(state.travel_x, 100);
-  EXPECT_EQ(state.travel_y, 100);
-  EXPECT_EQ(state.travel_z, 100);
+  EXPECT_EQ(state.axes.travel_x, 100);
+  EXPECT_EQ(state.axes.travel_y, 100);
+  EXPECT_EQ(state.axes.travel_z, 100);
   EXPECT_EQ(form.Edit6->Text(), "100");
   EXPECT_EQ(form.Edit8->Text(), "100");
-  for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(state.backlash_mm[axis], 0);
+  for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(state.axes.backlash_mm[axis], 0);
   EXPECT_EQ(form.ly_x->Text(), "0");
   for (vcl::TCheckBox* box :
        {form.CheckBox20, form.CheckBox18, form.CheckBox12, form.CheckBox19, form.CheckBox16}) {
     EXPECT_FALSE(box->Checked()) << box->Caption();
   }
-  EXPECT_EQ(state.spindle_pin_mask, -1);
-  EXPECT_EQ(state.step_masks[1], 8);
-  EXPECT_EQ(state.step_masks[2], 2);
-  EXPECT_EQ(state.step_masks[3], 128);  // a missing zstep is pin 9, D7
-  EXPECT_EQ(state.dir_masks[1], 16);
-  EXPECT_EQ(state.dir_masks[2], 4);
-  EXPECT_EQ(state.dir_masks[3], 1);
-  EXPECT_EQ(state.table_scale, 20);
+  EXPECT_EQ(state.drive.spindle_pin_mask, -1);
+  EXPECT_EQ(state.drive.step_masks[1], 8);
+  EXPECT_EQ(state.drive.step_masks[2], 2);
+  EXPECT_EQ(state.drive.step_masks[3], 128);  // a missing zstep is pin 9, D7
+  EXPECT_EQ(state.drive.dir_masks[1], 16);
+  EXPECT_EQ(state.drive.dir_masks[2], 4);
+  EXPECT_EQ(state.drive.dir_masks[3], 1);
+  EXPECT_EQ(state.display.table_scale, 20);
   EXPECT_TRUE(program.dialogs().messages.empty());
 }
 
@@ -49,8 +49,8 @@ TEST(SettingsLoad, MissingFileIsReportedAndTheDesignValuesStay) {
   Program program(ProgramOptions{.cfg_ini = std::nullopt});
   ASSERT_EQ(program.dialogs().messages.size(), 1u);
   EXPECT_EQ(program.dialogs().messages[0].text, "Фай конфигурации отсутствует");
-  EXPECT_EQ(program.state().steps_per_mm[1], 0);
-  EXPECT_EQ(program.state().table_scale, 0);
+  EXPECT_EQ(program.state().axes.steps_per_mm[1], 0);
+  EXPECT_EQ(program.state().display.table_scale, 0);
   EXPECT_EQ(program.form().Edit6->Text(), "150");
   EXPECT_TRUE(program.form().CheckBox19->Checked());
   EXPECT_EQ(program.form().Label46->Caption(), "0.01");
@@ -59,12 +59,12 @@ TEST(SettingsLoad, MissingFileIsReportedAndTheDesignValuesStay) {
 
 TEST(SettingsLoad, ValuesConvertWithTheCommaSeparator) {
   Program program = with_cfg("[some]\nITX=133,33333\nity=12.5\nly_x=0,05\nx_gab=160\ny_gab=100\n");
-  EXPECT_EQ(program.state().steps_per_mm[1], 133.33333);
+  EXPECT_EQ(program.state().axes.steps_per_mm[1], 133.33333);
   EXPECT_EQ(program.form().Edit1->Text(), "133,3333");
-  EXPECT_EQ(program.state().steps_per_mm[2], 400);  // a point does not convert
-  EXPECT_EQ(program.state().backlash_mm[1], 0.05);
+  EXPECT_EQ(program.state().axes.steps_per_mm[2], 400);  // a point does not convert
+  EXPECT_EQ(program.state().axes.backlash_mm[1], 0.05);
   EXPECT_EQ(program.form().ly_x->Text(), "0,05");
-  EXPECT_EQ(program.state().table_scale, 12);  // 12.5 rounds to even
+  EXPECT_EQ(program.state().display.table_scale, 12);  // 12.5 rounds to even
   EXPECT_EQ(program.form().Label46->Caption(), "1,286");
 }
 
@@ -76,7 +76,7 @@ TEST(SettingsLoad, TableScaleFollowsTheLargerSide) {
   for (const auto& c : cases) {
     Program program =
         with_cfg("[SOME]\nx_gab=" + std::to_string(c.x) + "\ny_gab=" + std::to_string(c.y) + "\n");
-    EXPECT_EQ(program.state().table_scale, c.scale) << c.x << " by " << c.y;
+    EXPECT_EQ(program.state().display.table_scale, c.scale) << c.x << " by " << c.y;
   }
 }
 
@@ -90,7 +90,7 @@ TEST(SettingsLoad, PinNumbersGoThroughThePinTable) {
   };
   for (const auto& c : cases) {
     Program program = with_cfg(std::string("[SOME]\n") + c.line + "\n");
-    EXPECT_EQ(program.state().spindle_pin_mask, c.expected) << c.line;
+    EXPECT_EQ(program.state().drive.spindle_pin_mask, c.expected) << c.line;
   }
   const struct {
     const char* line;
@@ -103,7 +103,7 @@ TEST(SettingsLoad, PinNumbersGoThroughThePinTable) {
   };
   for (const auto& c : axis_cases) {
     Program program = with_cfg(std::string("[SOME]\n") + c.line + "\n");
-    const auto& masks = c.step ? program.state().step_masks : program.state().dir_masks;
+    const auto& masks = c.step ? program.state().drive.step_masks : program.state().drive.dir_masks;
     EXPECT_EQ(masks[c.axis], c.expected) << c.line;
   }
 }
@@ -111,7 +111,7 @@ TEST(SettingsLoad, PinNumbersGoThroughThePinTable) {
 TEST(SettingsLoad, FullStepOptionResetsThePhaseIndices) {
   Program program = with_cfg("[SOME]\nful_st=1\n");
   EXPECT_TRUE(program.form().CheckBox12->Checked());
-  for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(program.state().phase_index[axis], 1);
+  for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(program.state().drive.phase_index[axis], 1);
 }
 
 TEST(SettingsSave, RoundTripKeepsThePinKeysAndOtherLines) {
@@ -127,7 +127,7 @@ TEST(SettingsSave, RoundTripKeepsThePinKeysAndOtherLines) {
     form.CheckBox18->SetChecked(true);
     form.Button9->Click();
     EXPECT_TRUE(program.dialogs().messages.empty());
-    EXPECT_EQ(program.state().steps_per_mm[1], 133.3333);
+    EXPECT_EQ(program.state().axes.steps_per_mm[1], 133.3333);
     EXPECT_EQ(form.Edit1->Text(), "133,33333");  // the edit keeps what was typed
     saved = harness::read_file(program.folder() + "cfg.ini");
   }
@@ -138,9 +138,9 @@ TEST(SettingsSave, RoundTripKeepsThePinKeysAndOtherLines) {
   }
 
   Program reloaded = with_cfg(saved);
-  EXPECT_EQ(reloaded.state().spindle_pin_mask, 128);
-  EXPECT_EQ(reloaded.state().step_masks[1], 32);
-  EXPECT_EQ(reloaded.state().travel_y, 120);
+  EXPECT_EQ(reloaded.state().drive.spindle_pin_mask, 128);
+  EXPECT_EQ(reloaded.state().drive.step_masks[1], 32);
+  EXPECT_EQ(reloaded.state().axes.travel_y, 120);
   EXPECT_TRUE(reloaded.form().CheckBox18->Checked());
 }
 
@@ -156,11 +156,11 @@ TEST(SettingsSave, BadTableSizeStopsTheSaveWhereItIs) {
 
   ASSERT_EQ(program.dialogs().messages.size(), 1u);
   EXPECT_EQ(program.dialogs().messages[0].text, "'abc' is not a valid integer value");
-  EXPECT_EQ(program.state().steps_per_mm[1], 200);
-  EXPECT_EQ(program.state().travel_x, 300);
-  EXPECT_EQ(program.state().travel_y, 150);
-  EXPECT_EQ(program.state().backlash_mm[1], 0);
-  EXPECT_EQ(program.state().table_scale, 13);
+  EXPECT_EQ(program.state().axes.steps_per_mm[1], 200);
+  EXPECT_EQ(program.state().axes.travel_x, 300);
+  EXPECT_EQ(program.state().axes.travel_y, 150);
+  EXPECT_EQ(program.state().axes.backlash_mm[1], 0);
+  EXPECT_EQ(program.state().display.table_scale, 13);
   EXPECT_EQ(harness::read_file(program.folder() + "cfg.ini"), before);
 }
 
@@ -186,7 +186,7 @@ TEST(SettingsSave, MissingFileIsReportedAndNothingIsApplied) {
   program.form().Button9->Click();
   ASSERT_EQ(program.dialogs().messages.size(), 1u);
   EXPECT_EQ(program.dialogs().messages[0].text, "Фай конфигурации отсутствует");
-  EXPECT_EQ(program.state().steps_per_mm[1], 400);
+  EXPECT_EQ(program.state().axes.steps_per_mm[1], 400);
 }
 
 }  // namespace

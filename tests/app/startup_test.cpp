@@ -101,7 +101,7 @@ TEST(StartUp, DriverThatCannotOpenEndsTheProgramWithTheOsError) {
     EXPECT_TRUE(program.terminated());
     // The rest of start-up still runs; a not-ready object reaches no register.
     EXPECT_EQ(program.form().ComboBox1->ItemCount(), 0);
-    EXPECT_EQ(program.state().steps_per_mm[1], 400);
+    EXPECT_EQ(program.state().axes.steps_per_mm[1], 400);
     EXPECT_TRUE(program.port_log().empty());
     vcl::Application->Run();  // returns at once: the end was asked for
   }
@@ -180,7 +180,7 @@ TEST(WindowLife, ClosingDuringAMoveSwitchesOffBetweenTwoStepsAndTheMoveRunsOn) {
   ASSERT_EQ(writes.size(), 33u);
   EXPECT_EQ(std::vector<std::uint8_t>(writes.begin() + 6, writes.begin() + 9),
             (std::vector<std::uint8_t>{0x00, 0x70, 0x00}));
-  EXPECT_DOUBLE_EQ(form.state.cur_x, 10 / 400.0);
+  EXPECT_DOUBLE_EQ(form.state.axes.cur_x, 10 / 400.0);
   EXPECT_TRUE(program.terminated());
   EXPECT_TRUE(form.Visible());  // until the message loop ends
 }

@@ -31,12 +31,12 @@ class KeyMove : public KeyJogTest, public testing::WithParamInterface<KeyCase> {
 
 TEST_P(KeyMove, StepsItsAxisThenSwitchesTheMotorsOff) {
   const KeyCase& c = GetParam();
-  state().steps_per_mm[c.axis] = c.steps_per_mm;
+  state().axes.steps_per_mm[c.axis] = c.steps_per_mm;
 
   form().KeyPress(c.key);
 
   EXPECT_EQ(moved_xyz(), c.moved);
-  EXPECT_NEAR(state().position(c.axis), c.coordinate, 1e-12);
+  EXPECT_NEAR(state().axes.position(c.axis), c.coordinate, 1e-12);
   const Bytes writes = data_writes();
   ASSERT_GE(writes.size(), 3u);
   EXPECT_EQ(Bytes(writes.end() - 3, writes.end()), kMotorsOff);
@@ -61,7 +61,7 @@ TEST_F(KeyJogTest, StepBytesAreThoseOfLptOut) {
   form().KeyPress('6');
   EXPECT_EQ(data_writes(), (Bytes{3, 19, 3, 2, 18, 2, 6, 22, 6, 4, 20, 4, 12, 28, 12,  //
                                   0x00, 0x70, 0x00}));
-  EXPECT_EQ(state().last_motor_pattern, 12);
+  EXPECT_EQ(state().drive.last_motor_pattern, 12);
 }
 
 TEST_F(KeyJogTest, OtherKeysMakeNoMotionButSwitchTheMotorsOff) {
@@ -106,10 +106,10 @@ TEST_F(KeyJogTest, OnOtherPagesNoKeyDoesAnything) {
 // --- what differs from lpt_out ------------------------------------------------------------------
 
 TEST_F(KeyJogTest, MovesAfterAStopAndLeavesTheFlagSet) {
-  state().stop_flag = 1;
+  state().flags.stop_flag = 1;
   form().KeyPress('8');
   EXPECT_EQ(moved(Axis::Y), 5);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 TEST_F(KeyJogTest, StopDuringTheKeyDoesNotEndIt) {
@@ -117,16 +117,16 @@ TEST_F(KeyJogTest, StopDuringTheKeyDoesNotEndIt) {
   form().KeyPress('6');
   EXPECT_EQ(moved(Axis::X), 5);
   EXPECT_EQ(sim().lost_steps(Axis::X), 0);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 TEST_F(KeyJogTest, NoBacklashNoDirectionMemoryNoGauge) {
-  state().backlash_mm[kAxisX] = 0.05;  // 20 steps on a change of direction
+  state().axes.backlash_mm[kAxisX] = 0.05;  // 20 steps on a change of direction
   form().Gauge1->SetProgress(42);
   form().KeyPress('4');
   EXPECT_EQ(moved(Axis::X), -5);
-  EXPECT_NEAR(state().cur_x, -0.0125, 1e-12);
-  EXPECT_EQ(state().last_dir[kAxisX], 1);
+  EXPECT_NEAR(state().axes.cur_x, -0.0125, 1e-12);
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], 1);
   EXPECT_EQ(form().Gauge1->Progress(), 42);
 }
 
@@ -161,7 +161,7 @@ TEST_P(KeyPhaseWalk, AdvancesEveryStepByItsOwnRule) {
   const PhaseCase& c = GetParam();
   form().off_dv_ru->SetChecked(false);
   form().CheckBox12->SetChecked(c.full_step);
-  state().phase_index[kAxisX] = c.start_index;
+  state().drive.phase_index[kAxisX] = c.start_index;
   program.clear_port_log();
 
   form().KeyPress(c.key);
@@ -170,7 +170,7 @@ TEST_P(KeyPhaseWalk, AdvancesEveryStepByItsOwnRule) {
   Bytes patterns;
   for (std::size_t i = 1; i < writes.size(); i += 3) patterns.push_back(writes[i] & 0x0F);
   EXPECT_EQ(patterns, c.patterns);
-  EXPECT_EQ(state().phase_index[kAxisX], c.end_index);
+  EXPECT_EQ(state().drive.phase_index[kAxisX], c.end_index);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +200,7 @@ class KeyLimit : public KeyJogTest, public testing::WithParamInterface<KeyLimitC
 TEST_P(KeyLimit, SwitchAheadEndsTheKeyWithTheMotorsOn) {
   const KeyLimitCase& c = GetParam();
   form().CheckBox18->SetChecked(c.limit_tests);
-  state().steps_per_mm[c.axis] = c.steps_per_mm;
+  state().axes.steps_per_mm[c.axis] = c.steps_per_mm;
   sim().force_switch(c.closed, true);
   program.clear_port_log();
 
@@ -210,7 +210,7 @@ TEST_P(KeyLimit, SwitchAheadEndsTheKeyWithTheMotorsOn) {
   if (c.held) {
     EXPECT_TRUE(data_writes().empty());  // no step and no motors-off
     EXPECT_EQ(moved(axis), 0);
-    EXPECT_EQ(state().position(c.axis), 0);
+    EXPECT_EQ(state().axes.position(c.axis), 0);
   } else {
     EXPECT_EQ(std::abs(moved(axis)), 5);
     const Bytes writes = data_writes();
@@ -234,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeyJogTest, LimitTestComesBeforeTheStepDelay) {
   form().CheckBox18->SetChecked(true);
   sim().force_switch(Switch::XHome, true);
-  const std::int64_t last_tick = state().last_tick;
+  const std::int64_t last_tick = state().stepping.last_tick;
   form().KeyPress('4');
-  EXPECT_EQ(state().last_tick, last_tick);    // the held step did not wait ...
-  EXPECT_EQ(state().phase_index[kAxisX], 8);  // ... but its phase had advanced
+  EXPECT_EQ(state().stepping.last_tick, last_tick);  // the held step did not wait ...
+  EXPECT_EQ(state().drive.phase_index[kAxisX], 8);   // ... but its phase had advanced
 }
 
 TEST_F(KeyJogTest, SwitchClosingDuringTheKeyDropsTheRestOfIt) {
@@ -271,9 +271,9 @@ TEST_P(KeySpindle, SetsD7ByProgramKindAtEveryStep) {
   if (c.program_kind >= 0) form().Programs->SetItemIndex(c.program_kind);
   form().CheckBox10->SetChecked(c.spindle_now);
   form().CheckBox11->SetChecked(c.automatic);
-  state().z_idle = 1;
-  state().cur_z = c.cur_z;
-  state().spindle_bits = c.spindle_before;
+  state().job.z_idle = 1;
+  state().axes.cur_z = c.cur_z;
+  state().drive.spindle_bits = c.spindle_before;
   program.clear_port_log();
 
   form().KeyPress(c.key);
@@ -283,7 +283,7 @@ TEST_P(KeySpindle, SetsD7ByProgramKindAtEveryStep) {
   std::string d7;
   for (std::size_t step = 0; step < 5; ++step) d7 += (writes[3 * step] & 0x80) != 0 ? '1' : '0';
   EXPECT_EQ(d7, c.d7);
-  EXPECT_EQ(state().spindle_bits, c.spindle_after);
+  EXPECT_EQ(state().drive.spindle_bits, c.spindle_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,16 +320,16 @@ TEST_F(KeyStepDirTest, StepsWithoutTheControlRegisterSpindle) {
             (Bytes{16, 24, 16, 0, 16, 24, 16, 0, 16, 24, 16, 0, 16, 24, 16, 0, 16, 24, 16, 0}));
   EXPECT_TRUE(program.writes(LptCode2 | RegControl).empty());
   EXPECT_EQ(moved(Axis::X), 5);
-  EXPECT_EQ(state().last_motor_pattern, 8);
+  EXPECT_EQ(state().drive.last_motor_pattern, 8);
 }
 
 TEST_F(KeyStepDirTest, HeldStepHasWaitedItsDelay) {
   form().CheckBox18->SetChecked(true);
   sim().force_switch(Switch::XHome, true);
-  const std::int64_t last_tick = state().last_tick;
+  const std::int64_t last_tick = state().stepping.last_tick;
   form().KeyPress('4');
   EXPECT_TRUE(data_writes().empty());
-  EXPECT_GT(state().last_tick, last_tick);
+  EXPECT_GT(state().stepping.last_tick, last_tick);
 }
 
 // --- repeated keys and refused keys -------------------------------------------------------------
@@ -345,14 +345,14 @@ TEST_F(KeyJogTest, KeysArrivingDuringAKeyAreDropped) {
 }
 
 TEST_F(KeyJogTest, KeyWithoutStepsPerMmIsRefusedAndKeepsTheFlag) {
-  state().steps_per_mm[kAxisY] = 0;
+  state().axes.steps_per_mm[kAxisY] = 0;
   for (int flag : {0, 1}) {
-    state().stop_flag = static_cast<std::uint8_t>(flag);
+    state().flags.stop_flag = static_cast<std::uint8_t>(flag);
     program.clear_port_log();
     form().KeyPress('8');
     EXPECT_EQ(data_writes(), kMotorsOff);
-    EXPECT_EQ(state().cur_y, 0);
-    EXPECT_EQ(state().stop_flag, flag);
+    EXPECT_EQ(state().axes.cur_y, 0);
+    EXPECT_EQ(state().flags.stop_flag, flag);
   }
   EXPECT_EQ(moved_xyz(), (XYZ{0, 0, 0}));
   ASSERT_EQ(program.dialogs().messages.size(), 2u);  // once per key

@@ -44,7 +44,7 @@ class JogDistance : public ManualTest, public testing::WithParamInterface<Distan
 
 TEST_P(JogDistance, StepCountAndLabel) {
   const DistanceCase& c = GetParam();
-  state().steps_per_mm[kAxisX] = c.steps_per_mm;
+  state().axes.steps_per_mm[kAxisX] = c.steps_per_mm;
   form().TrackBar2->SetPosition(c.position == 1 ? 2 : 1);
   form().TrackBar2->SetPosition(c.position);
   EXPECT_EQ(form().mmtostep(kAxisX), c.steps);
@@ -86,9 +86,9 @@ TEST_P(JogButton, MovesItsAxisByTheDistanceThenSwitchesTheMotorsOff) {
 
   EXPECT_EQ(moved_xyz(), c.moved);
   EXPECT_EQ(sim().lost_steps(Axis::X) + sim().lost_steps(Axis::Y) + sim().lost_steps(Axis::Z), 0);
-  EXPECT_NEAR(state().cur_x, static_cast<double>(c.moved[0]) * kMmPerStep, 1e-9);
-  EXPECT_NEAR(state().cur_y, static_cast<double>(c.moved[1]) * kMmPerStep, 1e-9);
-  EXPECT_NEAR(state().cur_z, static_cast<double>(c.moved[2]) * kMmPerStep, 1e-9);
+  EXPECT_NEAR(state().axes.cur_x, static_cast<double>(c.moved[0]) * kMmPerStep, 1e-9);
+  EXPECT_NEAR(state().axes.cur_y, static_cast<double>(c.moved[1]) * kMmPerStep, 1e-9);
+  EXPECT_NEAR(state().axes.cur_z, static_cast<double>(c.moved[2]) * kMmPerStep, 1e-9);
   const Bytes writes = data_writes();
   ASSERT_EQ(writes.size(), 20u * 3u + 3u);
   EXPECT_EQ(Bytes(writes.end() - 3, writes.end()), kMotorsOff);
@@ -108,14 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, JogButton,
 TEST_F(ManualTest, OneStepJogWritesOneStepThenMotorsOff) {
   form().B_right->Click();
   EXPECT_EQ(data_writes(), (Bytes{3, 19, 3, 0x00, 0x70, 0x00}));
-  EXPECT_NEAR(state().cur_x, 0.0025, 1e-12);
+  EXPECT_NEAR(state().axes.cur_x, 0.0025, 1e-12);
 }
 
 TEST_F(ManualTest, ReversedMotorStillMovesTheCoordinateTheWayTheButtonPoints) {
-  state().steps_per_mm[kAxisX] = -kStepsPerMm;
+  state().axes.steps_per_mm[kAxisX] = -kStepsPerMm;
   form().B_right->Click();
-  EXPECT_EQ(moved(Axis::X), -1);              // the motor turns back ...
-  EXPECT_NEAR(state().cur_x, 0.0025, 1e-12);  // ... and X grows
+  EXPECT_EQ(moved(Axis::X), -1);                   // the motor turns back ...
+  EXPECT_NEAR(state().axes.cur_x, 0.0025, 1e-12);  // ... and X grows
 }
 
 TEST_F(ManualTest, MotorsStayOnWithoutOffDvRu) {
@@ -184,7 +184,7 @@ TEST_F(ManualTest, JogAfterAnIdleStopMovesNothingAndClearsTheFlag) {
   form().B_right->Click();
   EXPECT_EQ(moved(Axis::X), 0);
   EXPECT_EQ(data_writes(), kMotorsOff);
-  EXPECT_EQ(state().stop_flag, 0);
+  EXPECT_EQ(state().flags.stop_flag, 0);
   form().B_right->Click();  // the next one moves
   EXPECT_EQ(moved(Axis::X), 1);
 }
@@ -195,19 +195,19 @@ TEST_F(ManualTest, StopDuringAJogEndsItAndTheJogClearsTheFlag) {
   program.after_writes(9, [&] { form().B_stop->Click(); });
   form().B_right->Click();
   EXPECT_EQ(moved(Axis::X), 4);  // the step in progress is made
-  EXPECT_EQ(state().stop_flag, 0);
+  EXPECT_EQ(state().flags.stop_flag, 0);
 }
 
 TEST_F(ManualTest, JogWithoutStepsPerMmIsRefusedAndToldOnce) {
-  state().steps_per_mm[kAxisZ] = 0;
+  state().axes.steps_per_mm[kAxisZ] = 0;
   form().B_z_up->Click();
   EXPECT_EQ(moved_xyz(), (std::array<std::int64_t, 3>{0, 0, 0}));
-  EXPECT_EQ(state().cur_z, 0);
+  EXPECT_EQ(state().axes.cur_z, 0);
   ASSERT_EQ(program.dialogs().messages.size(), 1u);
   EXPECT_EQ(program.dialogs().messages[0].text,
             "Ось Z: перемещение отменено, число шагов на мм равно 0");
   EXPECT_EQ(data_writes(), kMotorsOff);
-  EXPECT_EQ(state().stop_flag, 0);
+  EXPECT_EQ(state().flags.stop_flag, 0);
 }
 
 TEST_F(ManualTest, NestedJogEndsBeforeTheOuterOneGoesOn) {

@@ -39,8 +39,8 @@ TEST_P(StepPattern, FollowsTheRoundedShares) {
     form().move_to_xy(x, y, kFast);
   }
   EXPECT_EQ(machine_path(sim()), c.path);
-  EXPECT_EQ(state().cur_x, x);
-  EXPECT_EQ(state().cur_y, y);
+  EXPECT_EQ(state().axes.cur_x, x);
+  EXPECT_EQ(state().axes.cur_y, y);
   EXPECT_EQ(moved(Axis::X), c.steps[0]);
   EXPECT_EQ(moved(Axis::Y), c.steps[1]);
 }
@@ -70,11 +70,11 @@ class StepCount : public MachineTest, public testing::WithParamInterface<CountCa
 
 TEST_P(StepCount, RoundsHalfStepsToEven) {
   const CountCase& c = GetParam();
-  for (int axis = kAxisX; axis <= kAxisZ; ++axis) state().steps_per_mm[axis] = 4;
+  for (int axis = kAxisX; axis <= kAxisZ; ++axis) state().axes.steps_per_mm[axis] = 4;
   form().move_to_xyz(c.target_mm, c.target_mm, c.target_mm, kFast);
   for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) EXPECT_EQ(moved(axis), c.steps);
-  EXPECT_EQ(state().cur_x, c.steps / 4.0);
-  EXPECT_EQ(state().cur_z, c.steps / 4.0);
+  EXPECT_EQ(state().axes.cur_x, c.steps / 4.0);
+  EXPECT_EQ(state().axes.cur_z, c.steps / 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepCount,
@@ -86,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepCount,
                          CaseName());
 
 TEST_F(MachineTest, AxisWithoutStepsPerMmStaysWhileTheOtherMoves) {
-  state().steps_per_mm[kAxisX] = 0;
+  state().axes.steps_per_mm[kAxisX] = 0;
   form().move_to_xy(1, 4 * kMmPerStep, kFast);
   EXPECT_EQ(machine_path(sim()), (Path{"Y+", "Y+", "Y+", "Y+"}));
-  EXPECT_EQ(state().cur_x, 0);
+  EXPECT_EQ(state().axes.cur_x, 0);
   EXPECT_TRUE(program.dialogs().messages.empty());
 }
 
@@ -111,11 +111,11 @@ TEST_F(MotorsOffMoves, FollowAMoveWithNothingToDo) {
 }
 
 TEST_F(MotorsOffMoves, FollowAMoveThatFindsTheStopFlagSet) {
-  state().stop_flag = 1;
+  state().flags.stop_flag = 1;
   form().move_to_xy(1, 1, kFast);
   form().move_to_xyz(1, 1, 1, kFast);
   EXPECT_EQ(data_writes(), (Bytes{0x00, 0x70, 0x00, 0x00, 0x70, 0x00}));
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 TEST_F(MotorsOffMoves, DoNotFollowAMoveEndedByAStop) {
@@ -123,8 +123,8 @@ TEST_F(MotorsOffMoves, DoNotFollowAMoveEndedByAStop) {
   program.after_writes(12, [&] { form().B_stop->Click(); });
   form().move_to_xy(5 * kMmPerStep, 5 * kMmPerStep, kFast);
   EXPECT_EQ(machine_path(sim()), (Path{"X+", "Y+", "X+", "Y+", "X+"}));
-  EXPECT_EQ(state().cur_x, 3 * kMmPerStep);
-  EXPECT_EQ(state().cur_y, 2 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 3 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_y, 2 * kMmPerStep);
   EXPECT_EQ(data_writes().size(), 15u);
   EXPECT_FALSE(ends_with_motors_off(data_writes()));
 }
@@ -146,17 +146,17 @@ TEST_F(MachineTest, AxisHeldAtItsSwitchStaysWhileTheOtherFinishes) {
   sim().force_switch(Switch::XHome, true);
   form().move_to_xy(-5 * kMmPerStep, -3 * kMmPerStep, kFast);
   EXPECT_EQ(machine_path(sim()), (Path{"Y-", "Y-", "Y-"}));
-  EXPECT_EQ(state().cur_x, 0);
-  EXPECT_EQ(state().cur_y, -3 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 0);
+  EXPECT_EQ(state().axes.cur_y, -3 * kMmPerStep);
 }
 
 TEST_F(MachineTest, InterruptedMoveCarriesOutTheRestOfItsPlan) {
   // A nested move during the second X step takes Y away; the outer move still makes its X steps.
-  program.after_writes(3, [&] { form().move_to_xy(state().cur_x, 2 * kMmPerStep, kFast); });
+  program.after_writes(3, [&] { form().move_to_xy(state().axes.cur_x, 2 * kMmPerStep, kFast); });
   form().move_to_xy(4 * kMmPerStep, 0, kFast);
   EXPECT_EQ(machine_path(sim()), (Path{"X+", "Y+", "Y+", "X+", "X+", "X+"}));
-  EXPECT_EQ(state().cur_x, 4 * kMmPerStep);
-  EXPECT_EQ(state().cur_y, 2 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 4 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_y, 2 * kMmPerStep);
 }
 
 // --- the machine follows the program through direction changes ----------------------------------
@@ -164,7 +164,7 @@ TEST_F(MachineTest, InterruptedMoveCarriesOutTheRestOfItsPlan) {
 TEST_F(MachineTest, MachineAndPositionAgreeAfterBacklashAlongAPath) {
   constexpr std::int32_t kBacklash = 3;
   for (int axis = kAxisX; axis <= kAxisZ; ++axis)
-    state().backlash_mm[axis] = kBacklash * kMmPerStep;
+    state().axes.backlash_mm[axis] = kBacklash * kMmPerStep;
   const std::array<std::array<std::int32_t, 3>, 6> corners = {
       {{10, 5, 2}, {3, 12, -4}, {-4, -6, 1}, {7, -2, 1}, {7, 9, -3}, {0, 0, 0}}};
   for (const auto& corner : corners) {
@@ -172,11 +172,11 @@ TEST_F(MachineTest, MachineAndPositionAgreeAfterBacklashAlongAPath) {
                        kFast);
     for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
       // The machine has taken up the backlash steps toward negative coordinates, once.
-      const std::int64_t taken_up = state().last_dir[axis] < 0 ? -kBacklash : 0;
+      const std::int64_t taken_up = state().stepping.last_dir[axis] < 0 ? -kBacklash : 0;
       EXPECT_EQ(moved(static_cast<Axis>(axis - 1)),
-                static_cast<std::int64_t>(state().position(axis) * kStepsPerMm) + taken_up)
+                static_cast<std::int64_t>(state().axes.position(axis) * kStepsPerMm) + taken_up)
           << "axis " << axis << " at " << corner[0] << "," << corner[1] << "," << corner[2];
-      EXPECT_EQ(state().position(axis) * kStepsPerMm, corner[axis - 1]);
+      EXPECT_EQ(state().axes.position(axis) * kStepsPerMm, corner[axis - 1]);
     }
   }
   EXPECT_EQ(sim().lost_steps(Axis::X) + sim().lost_steps(Axis::Y) + sim().lost_steps(Axis::Z), 0);
@@ -198,8 +198,8 @@ class AutomaticSpindle : public MachineTest, public testing::WithParamInterface<
 TEST_P(AutomaticSpindle, FollowsTheHeightWhereEachPartStarts) {
   const SpindleCase& c = GetParam();
   form().CheckBox11->SetChecked(true);
-  state().z_idle = c.z_idle;
-  state().cur_z = c.from_z;
+  state().job.z_idle = c.z_idle;
+  state().axes.cur_z = c.from_z;
   program.clear_port_log();
 
   form().down_up(c.to_z, kFast);
@@ -207,7 +207,7 @@ TEST_P(AutomaticSpindle, FollowsTheHeightWhereEachPartStarts) {
   const Bytes writes = data_writes();
   ASSERT_FALSE(writes.empty());
   for (std::uint8_t byte : writes) EXPECT_EQ(byte & 0x80, c.during);
-  EXPECT_EQ(state().spindle_bits, c.after);
+  EXPECT_EQ(state().drive.spindle_bits, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,24 +220,24 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(MachineTest, SpindleIsLeftAloneWithoutTheAutomaticOption) {
-  state().spindle_bits = 0x80;
-  state().z_idle = 1;
+  state().drive.spindle_bits = 0x80;
+  state().job.z_idle = 1;
   form().down_up(2, kFast);
-  EXPECT_EQ(state().spindle_bits, 0x80);
+  EXPECT_EQ(state().drive.spindle_bits, 0x80);
 }
 
 TEST_F(MachineTest, ZMoveAfterAStopStillSetsTheSpindle) {
   form().CheckBox11->SetChecked(true);
-  state().z_idle = 1;
-  state().cur_z = 2;
-  state().stop_flag = 1;
+  state().job.z_idle = 1;
+  state().axes.cur_z = 2;
+  state().flags.stop_flag = 1;
   form().down_up(0, kFast);
   EXPECT_TRUE(data_writes().empty());
-  EXPECT_EQ(state().cur_z, 2);
-  EXPECT_EQ(state().spindle_bits, 0);
-  state().cur_z = 0.5;
+  EXPECT_EQ(state().axes.cur_z, 2);
+  EXPECT_EQ(state().drive.spindle_bits, 0);
+  state().axes.cur_z = 0.5;
   form().down_up(0, kFast);
-  EXPECT_EQ(state().spindle_bits, 0x80);
+  EXPECT_EQ(state().drive.spindle_bits, 0x80);
 }
 
 struct StepDirSpindleCase {
@@ -252,8 +252,8 @@ class StepDirSpindle : public StepDirTest,
 TEST_P(StepDirSpindle, OnIsTheSpindleDataBit) {
   const StepDirSpindleCase& c = GetParam();
   form().CheckBox11->SetChecked(true);
-  state().spindle_pin_mask = c.spindle_pin_mask;
-  state().z_idle = 1;
+  state().drive.spindle_pin_mask = c.spindle_pin_mask;
+  state().job.z_idle = 1;
   program.clear_port_log();
 
   form().down_up(-kMmPerStep, kFast);  // below the idle height before and after
@@ -261,7 +261,7 @@ TEST_P(StepDirSpindle, OnIsTheSpindleDataBit) {
   // Z: step D7, direction D0; down leaves the direction low.
   const auto s = static_cast<std::uint8_t>(c.on);
   EXPECT_EQ(data_writes(), (Bytes{s, static_cast<std::uint8_t>(0x80 + s), s, s}));
-  EXPECT_EQ(state().spindle_bits, c.on);
+  EXPECT_EQ(state().drive.spindle_bits, c.on);
   EXPECT_EQ(moved(Axis::Z), -1);
 }
 

@@ -57,7 +57,7 @@ inline std::vector<std::int64_t> step_times_ns(const driver::SimMachine& sim) {
 class MachineTest : public testing::Test {
  protected:
   explicit MachineTest(harness::ProgramOptions options = {}) : program(std::move(options)) {
-    for (int axis = kAxisX; axis <= kAxisZ; ++axis) state().steps_per_mm[axis] = kStepsPerMm;
+    for (int axis = kAxisX; axis <= kAxisZ; ++axis) state().axes.steps_per_mm[axis] = kStepsPerMm;
     form().off_dv_ru->SetChecked(false);  // STOP then writes nothing unless a test asks
     for (std::size_t a = 0; a < start_.size(); ++a) {
       start_[a] = sim().position(static_cast<driver::Axis>(a));

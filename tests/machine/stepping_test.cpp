@@ -30,15 +30,15 @@ class PhaseStepBytes : public MachineTest, public testing::WithParamInterface<Ph
 TEST_P(PhaseStepBytes, WritesPatternStrobePattern) {
   const PhaseStepCase& c = GetParam();
   form().CheckBox12->SetChecked(c.full_step);
-  state().phase_index[c.axis] = c.start_index;
-  state().spindle_bits = c.spindle_bits;
+  state().drive.phase_index[c.axis] = c.start_index;
+  state().drive.spindle_bits = c.spindle_bits;
   program.clear_port_log();
 
   form().lpt_out(c.axis, c.steps, kFast);
 
   EXPECT_EQ(data_writes(), c.bytes);
-  EXPECT_EQ(state().phase_index[c.axis], c.end_index);
-  EXPECT_EQ(state().last_motor_pattern, phase_table[c.end_index]);
+  EXPECT_EQ(state().drive.phase_index[c.axis], c.end_index);
+  EXPECT_EQ(state().drive.last_motor_pattern, phase_table[c.end_index]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,12 +71,12 @@ class PhaseWalk : public MachineTest, public testing::WithParamInterface<PhaseWa
 TEST_P(PhaseWalk, LatchesTheSequenceTheMachineFollows) {
   const PhaseWalkCase& c = GetParam();
   form().CheckBox12->SetChecked(c.full_step);
-  state().phase_index[kAxisX] = c.start_index;
+  state().drive.phase_index[kAxisX] = c.start_index;
   // Turn the rotor (at pattern 1 when powered on) to the pattern of the start index.
   form().lpt_out(kAxisX, 1, kFast);
   form().lpt_out(kAxisX, -1, kFast);
-  state().last_dir[kAxisX] = 1;
-  state().phase_index[kAxisX] = c.start_index;
+  state().stepping.last_dir[kAxisX] = 1;
+  state().drive.phase_index[kAxisX] = c.start_index;
   sim().clear_record();
   program.clear_port_log();
 
@@ -100,19 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(MachineTest, WrapBelow1TakesTheFullStepBoxAsItIsThen) {
-  state().phase_index[kAxisX] = 2;
+  state().drive.phase_index[kAxisX] = 2;
   // Checked after the first step: the click sets every index to 1, the move keeps half steps.
   program.after_writes(3, [&] { form().CheckBox12->SetChecked(true); });
   form().lpt_out(kAxisX, -3, kFast);
   // Indices 1, then 0 wrapped to 7 (not 8), then 6.
   EXPECT_EQ(data_writes(), (Bytes{1, 17, 1, 8, 24, 8, 12, 28, 12}));
-  EXPECT_EQ(state().phase_index[kAxisX], 6);
-  EXPECT_EQ(state().last_motor_pattern, 12);
+  EXPECT_EQ(state().drive.phase_index[kAxisX], 6);
+  EXPECT_EQ(state().drive.last_motor_pattern, 12);
 }
 
 TEST_F(MachineTest, FullStepOnAnEvenIndexFirstGoesToIndex1) {
   form().CheckBox12->SetChecked(true);
-  state().phase_index[kAxisX] = 4;
+  state().drive.phase_index[kAxisX] = 4;
   form().lpt_out(kAxisX, 2, kFast);
   EXPECT_EQ(data_writes(), (Bytes{2, 18, 2, 4, 20, 4}));  // indices 3 and 5
 }
@@ -121,9 +121,9 @@ TEST_F(MachineTest, PositionAndMachineAgreeStepByStep) {
   form().lpt_out(kAxisX, 300, kFast);
   form().lpt_out(kAxisY, -7, kFast);
   form().lpt_out(kAxisZ, 64, kFast);
-  EXPECT_EQ(state().cur_x, 300 * kMmPerStep);
-  EXPECT_EQ(state().cur_y, -7 * kMmPerStep);
-  EXPECT_EQ(state().cur_z, 64 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 300 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_y, -7 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_z, 64 * kMmPerStep);
   EXPECT_EQ(moved(Axis::X), 300);
   EXPECT_EQ(moved(Axis::Y), -7);
   EXPECT_EQ(moved(Axis::Z), 64);
@@ -132,10 +132,10 @@ TEST_F(MachineTest, PositionAndMachineAgreeStepByStep) {
 }
 
 TEST_F(MachineTest, NegativeStepsPerMmReversesTheMotorNotTheCoordinate) {
-  state().steps_per_mm[kAxisX] = -kStepsPerMm;
+  state().axes.steps_per_mm[kAxisX] = -kStepsPerMm;
   form().lpt_out(kAxisX, -10, kFast);  // a caller's +10 / 512 mm
   EXPECT_EQ(moved(Axis::X), -10);
-  EXPECT_EQ(state().cur_x, 10 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 10 * kMmPerStep);
 }
 
 TEST_F(MachineTest, PortIsChosenAnewForEveryByte) {
@@ -152,9 +152,9 @@ TEST_F(StepDirTest, PositiveStepRaisesDirectionAroundThePulse) {
   // The sample settings wire X to step D3 (8) and direction D4 (16).
   form().lpt_out(kAxisX, 2, kFast);
   EXPECT_EQ(data_writes(), (Bytes{16, 24, 16, 0, 16, 24, 16, 0}));
-  EXPECT_EQ(state().last_motor_pattern, 8);
+  EXPECT_EQ(state().drive.last_motor_pattern, 8);
   EXPECT_EQ(moved(Axis::X), 2);
-  EXPECT_EQ(state().cur_x, 2 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 2 * kMmPerStep);
 }
 
 TEST_F(StepDirTest, NegativeStepLeavesDirectionLow) {
@@ -164,7 +164,7 @@ TEST_F(StepDirTest, NegativeStepLeavesDirectionLow) {
 }
 
 TEST_F(StepDirTest, SpindleDataBitIsAddedToEveryByte) {
-  state().spindle_bits = 0x40;
+  state().drive.spindle_bits = 0x40;
   form().lpt_out(kAxisZ, 1, kFast);  // Z: step D7 (128), direction D0 (1)
   EXPECT_EQ(data_writes(), (Bytes{0x41, 0xC1, 0x41, 0x40}));
 }
@@ -185,8 +185,8 @@ TEST_F(StepDirTest, SpindleOnControlRegisterIsRenewedBeforeEveryStep) {
 
 TEST_F(StepDirTest, HeldStepWritesNeitherControlNorDataBytes) {
   form().CheckBox18->SetChecked(true);
-  state().spindle_pin_mask = -1;
-  state().spindle_on = 1;
+  state().drive.spindle_pin_mask = -1;
+  state().drive.spindle_on = 1;
   program.clear_port_log();
   // The max switch closes after the first step: the second step is held.
   program.after_writes(4, [&] { sim().force_switch(Switch::Max, true); });
@@ -199,7 +199,7 @@ TEST_F(StepDirTest, HeldStepWritesNeitherControlNorDataBytes) {
   const std::uint8_t d = LptCode2 | RegData;
   EXPECT_EQ(codes, (Bytes{c, d, d, d, d}));
   EXPECT_EQ(moved(Axis::X), 1);
-  EXPECT_EQ(state().cur_x, 1 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, 1 * kMmPerStep);
 }
 
 TEST_F(StepDirTest, SpindleOffWritesNoControlRegister) {
@@ -211,32 +211,32 @@ TEST_F(StepDirTest, SpindleOffWritesNoControlRegister) {
 
 class BacklashTest : public MachineTest {
  protected:
-  BacklashTest() { state().backlash_mm[kAxisX] = 20 * kMmPerStep; }
+  BacklashTest() { state().axes.backlash_mm[kAxisX] = 20 * kMmPerStep; }
 };
 
 TEST_F(BacklashTest, DirectionChangeAddsStepsAndTakesThemOffThePosition) {
   form().lpt_out(kAxisX, -100, kFast);
   EXPECT_EQ(moved(Axis::X), -120);
-  EXPECT_EQ(state().cur_x, -100 * kMmPerStep);
-  EXPECT_EQ(state().last_dir[kAxisX], -1);
-  EXPECT_EQ(state().backlash_steps, 20);
+  EXPECT_EQ(state().axes.cur_x, -100 * kMmPerStep);
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], -1);
+  EXPECT_EQ(state().stepping.backlash_steps, 20);
 
   form().lpt_out(kAxisX, -100, kFast);  // same direction: no backlash
   EXPECT_EQ(moved(Axis::X), -220);
-  EXPECT_EQ(state().cur_x, -200 * kMmPerStep);
+  EXPECT_EQ(state().axes.cur_x, -200 * kMmPerStep);
 
   form().lpt_out(kAxisX, 200, kFast);  // back: the machine and the position meet again
   EXPECT_EQ(moved(Axis::X), 0);
-  EXPECT_EQ(state().cur_x, 0);
-  EXPECT_EQ(state().last_dir[kAxisX], 1);
+  EXPECT_EQ(state().axes.cur_x, 0);
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], 1);
 }
 
 TEST_F(BacklashTest, BacklashOf005MmAt400StepsPerMm) {
-  state().steps_per_mm[kAxisX] = 400;
-  state().backlash_mm[kAxisX] = 0.05;
+  state().axes.steps_per_mm[kAxisX] = 400;
+  state().axes.backlash_mm[kAxisX] = 0.05;
   form().lpt_out(kAxisX, -100, kFast);
   EXPECT_EQ(moved(Axis::X), -120);
-  EXPECT_NEAR(state().cur_x, -0.25, 1e-12);
+  EXPECT_NEAR(state().axes.cur_x, -0.25, 1e-12);
   form().lpt_out(kAxisX, -100, kFast);
   EXPECT_EQ(moved(Axis::X), -220);
 }
@@ -247,9 +247,9 @@ TEST_F(BacklashTest, StopEndsTheMoveAtTheStepInProgressAndStillCorrects) {
   form().lpt_out(kAxisX, -100, kFast);
   EXPECT_EQ(data_writes().size(), 30u);
   EXPECT_EQ(moved(Axis::X), -10);
-  EXPECT_EQ(state().cur_x, 10 * kMmPerStep);  // -10 steps, +20 backlash steps taken off
-  EXPECT_EQ(state().last_dir[kAxisX], -1);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().axes.cur_x, 10 * kMmPerStep);  // -10 steps, +20 backlash steps taken off
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], -1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
   EXPECT_EQ(form().Gauge1->Progress(), 10 * 100 / 120);
 }
 
@@ -258,19 +258,19 @@ TEST_F(BacklashTest, LimitAbortKeepsTheDirectionSoBacklashComesAgain) {
   program.after_writes(3, [&] { sim().force_switch(Switch::XHome, true); });
   form().lpt_out(kAxisX, -10, kFast);
   EXPECT_EQ(moved(Axis::X), -1);
-  EXPECT_EQ(state().cur_x, -1 * kMmPerStep);  // no correction
-  EXPECT_EQ(state().last_dir[kAxisX], 1);
+  EXPECT_EQ(state().axes.cur_x, -1 * kMmPerStep);  // no correction
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], 1);
 
   sim().force_switch(Switch::XHome, std::nullopt);
   program.clear_port_log();
   form().lpt_out(kAxisX, -10, kFast);
   EXPECT_EQ(data_writes().size(), 3u * 30u);
-  EXPECT_EQ(state().cur_x, -11 * kMmPerStep);
-  EXPECT_EQ(state().last_dir[kAxisX], -1);
+  EXPECT_EQ(state().axes.cur_x, -11 * kMmPerStep);
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], -1);
 }
 
 TEST_F(MachineTest, NestedReverseMoveDecidesTheOuterMovesCorrection) {
-  state().backlash_mm[kAxisX] = 2 * kMmPerStep;
+  state().axes.backlash_mm[kAxisX] = 2 * kMmPerStep;
   // Before the third of five steps up, one step down: 2 backlash steps and last_dir -1. The
   // outer move added none, yet its end sees the change and takes the nested move's 2 off.
   program.after_writes(6, [&] { form().lpt_out(kAxisX, -1, kFast); });
@@ -278,29 +278,29 @@ TEST_F(MachineTest, NestedReverseMoveDecidesTheOuterMovesCorrection) {
   EXPECT_EQ(machine_path(sim()),
             (std::vector<std::string>{"X+", "X+", "X-", "X-", "X-", "X+", "X+", "X+"}));
   EXPECT_EQ(moved(Axis::X), 2);
-  EXPECT_EQ(state().cur_x, 2 * kMmPerStep);  // +5, then -3 + 2 nested, then -2
-  EXPECT_EQ(state().last_dir[kAxisX], 1);
-  EXPECT_EQ(state().backlash_steps, 2);
+  EXPECT_EQ(state().axes.cur_x, 2 * kMmPerStep);  // +5, then -3 + 2 nested, then -2
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], 1);
+  EXPECT_EQ(state().stepping.backlash_steps, 2);
 }
 
 // --- stop flag ----------------------------------------------------------------------------------
 
 TEST_F(MachineTest, StopFlagAtEntryChangesNothing) {
-  state().stop_flag = 1;
-  state().last_dir[kAxisX] = -1;
+  state().flags.stop_flag = 1;
+  state().stepping.last_dir[kAxisX] = -1;
   form().lpt_out(kAxisX, 5, kFast);
   EXPECT_TRUE(program.port_log().empty());
-  EXPECT_EQ(state().cur_x, 0);
-  EXPECT_EQ(state().last_dir[kAxisX], -1);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().axes.cur_x, 0);
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], -1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 TEST_F(MachineTest, ZeroStepsChangeNothing) {
-  state().last_dir[kAxisX] = -1;
-  state().backlash_mm[kAxisX] = 1;
+  state().stepping.last_dir[kAxisX] = -1;
+  state().axes.backlash_mm[kAxisX] = 1;
   form().lpt_out(kAxisX, 0, kFast);
   EXPECT_TRUE(program.port_log().empty());
-  EXPECT_EQ(state().last_dir[kAxisX], -1);
+  EXPECT_EQ(state().stepping.last_dir[kAxisX], -1);
 }
 
 // --- limit switches -----------------------------------------------------------------------------
@@ -320,9 +320,9 @@ class LimitTest : public MachineTest, public testing::WithParamInterface<LimitCa
 TEST_P(LimitTest, SwitchAheadHoldsTheStep) {
   const LimitCase& c = GetParam();
   form().CheckBox18->SetChecked(c.tests_on);
-  state().steps_per_mm[c.axis] = c.steps_per_mm;
+  state().axes.steps_per_mm[c.axis] = c.steps_per_mm;
   sim().force_switch(c.closed, true);
-  const std::int32_t index = state().phase_index[c.axis];
+  const std::int32_t index = state().drive.phase_index[c.axis];
 
   form().lpt_out(c.axis, c.steps, kFast);
 
@@ -330,8 +330,8 @@ TEST_P(LimitTest, SwitchAheadHoldsTheStep) {
   if (c.held) {
     EXPECT_TRUE(data_writes().empty());
     EXPECT_EQ(moved(axis), 0);
-    EXPECT_EQ(state().position(c.axis), 0);
-    EXPECT_NE(state().phase_index[c.axis], index);  // advanced for the step not written
+    EXPECT_EQ(state().axes.position(c.axis), 0);
+    EXPECT_NE(state().drive.phase_index[c.axis], index);  // advanced for the step not written
     EXPECT_EQ(form().Gauge1->Progress(), 100 / (c.steps > 0 ? c.steps : -c.steps));
   } else {
     EXPECT_EQ(data_writes().size(),
@@ -361,8 +361,8 @@ TEST_F(MachineTest, SwitchClosingDuringAMoveEndsItAtThatStep) {
   form().lpt_out(kAxisX, 10, kFast);
   EXPECT_EQ(data_writes().size(), 12u);
   EXPECT_EQ(moved(Axis::X), 4);
-  EXPECT_EQ(state().cur_x, 4 * kMmPerStep);
-  EXPECT_EQ(state().phase_index[kAxisX], 6);  // 1 + 5: the held step advanced it too
+  EXPECT_EQ(state().axes.cur_x, 4 * kMmPerStep);
+  EXPECT_EQ(state().drive.phase_index[kAxisX], 6);  // 1 + 5: the held step advanced it too
   EXPECT_EQ(form().Gauge1->Progress(), 50);
 }
 
@@ -408,8 +408,8 @@ TEST_F(MachineTest, NestedMoveSharesTheClockAndThePhases) {
   EXPECT_EQ(machine_path(sim()),
             (std::vector<std::string>{"X+", "X+", "Y+", "Y+", "X+", "X+", "X+", "X+", "X+"}));
   EXPECT_EQ(sim().lost_steps(Axis::X), 0);
-  EXPECT_EQ(state().phase_index[kAxisX], 8);
-  EXPECT_EQ(state().cur_x, 7 * kMmPerStep);
+  EXPECT_EQ(state().drive.phase_index[kAxisX], 8);
+  EXPECT_EQ(state().axes.cur_x, 7 * kMmPerStep);
   const std::vector<std::int64_t> times = step_times_ns(sim());
   for (std::size_t i = 1; i < times.size(); ++i) {
     EXPECT_EQ(times[i] - times[i - 1], kFastPeriodTicks * 1000) << "step " << i;
@@ -434,24 +434,24 @@ TEST_F(MachineTest, NestedMoveInsideAStepDelayShiftsTheOuterStep) {
 // --- motors off ---------------------------------------------------------------------------------
 
 TEST_F(MachineTest, MotorsOffWaitsThePeriodOfXAtSpeed06ThenClearsEveryOutput) {
-  state().spindle_bits = 0x80;
+  state().drive.spindle_bits = 0x80;
   form().lpt_out(kAxisX, 1, kFast);
-  const std::int64_t step_tick = state().last_tick;
+  const std::int64_t step_tick = state().stepping.last_tick;
   program.clear_port_log();
   form().motors_off();
   EXPECT_EQ(data_writes(), (Bytes{0x00, 0x70, 0x00}));
-  EXPECT_EQ(state().last_tick - step_tick, 5859);  // 3 s / 512 = 5859.375 ticks
+  EXPECT_EQ(state().stepping.last_tick - step_tick, 5859);  // 3 s / 512 = 5859.375 ticks
   EXPECT_EQ(sim().latched_pattern(Axis::X), 0);
   EXPECT_FALSE(sim().spindle_on());
 
   program.clear_port_log();
   form().lpt_out(kAxisX, 1, kFast);  // the spindle comes back with the next step
   EXPECT_EQ(data_writes(), (Bytes{0x82, 0x92, 0x82}));
-  EXPECT_EQ(state().last_motor_pattern, 2);
+  EXPECT_EQ(state().drive.last_motor_pattern, 2);
 }
 
 TEST_F(MachineTest, MotorsOffWithoutStepsPerMmStillSwitchesOff) {
-  state().steps_per_mm[kAxisX] = 0;
+  state().axes.steps_per_mm[kAxisX] = 0;
   form().motors_off();
   EXPECT_EQ(data_writes(), (Bytes{0x00, 0x70, 0x00}));
 }
@@ -469,21 +469,21 @@ class RefusedMove : public MachineTest, public testing::WithParamInterface<Refus
 
 TEST_P(RefusedMove, MakesNoStepAndTellsTheOperatorOnce) {
   const RefusalCase& c = GetParam();
-  state().steps_per_mm[kAxisY] = c.steps_per_mm;
-  state().last_dir[kAxisY] = -1;
-  state().backlash_mm[kAxisY] = 1;
+  state().axes.steps_per_mm[kAxisY] = c.steps_per_mm;
+  state().stepping.last_dir[kAxisY] = -1;
+  state().axes.backlash_mm[kAxisY] = 1;
 
   form().lpt_out(kAxisY, 10, c.speed);
   form().lpt_out(kAxisY, 10, c.speed);  // the same command goes on: no second message
 
   EXPECT_TRUE(program.port_log().empty());
-  EXPECT_EQ(state().cur_y, 0);
-  EXPECT_EQ(state().last_dir[kAxisY], -1);
-  EXPECT_EQ(state().stop_flag, 1);  // the rest of the command makes no motion
+  EXPECT_EQ(state().axes.cur_y, 0);
+  EXPECT_EQ(state().stepping.last_dir[kAxisY], -1);
+  EXPECT_EQ(state().flags.stop_flag, 1);  // the rest of the command makes no motion
   ASSERT_EQ(program.dialogs().messages.size(), 1u);
   EXPECT_EQ(program.dialogs().messages[0].text, c.message);
 
-  state().stop_flag = 0;  // as the command's end clears it
+  state().flags.stop_flag = 0;  // as the command's end clears it
   form().lpt_out(kAxisY, 10, c.speed);
   EXPECT_EQ(program.dialogs().messages.size(), 2u);
 }

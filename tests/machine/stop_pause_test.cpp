@@ -47,7 +47,7 @@ TEST_P(StopButton, SetsTheFlagAtOnce) {
   in_click = false;
   vcl::Application->ProcessMessages();  // the answer, when no dispatch took it
   EXPECT_FALSE(asked);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
   EXPECT_EQ(data_writes(), c.writes);
   EXPECT_FALSE(F_stop->Visible());
   EXPECT_TRUE(form().Timer4->Enabled());
@@ -89,7 +89,7 @@ TEST_P(PauseQuestion, WaitsForTheAnswerThenActsOnIt) {
   form().b_stop2->Click();
 
   EXPECT_TRUE(asked);
-  EXPECT_EQ(state().stop_flag, c.yes ? 0 : 1);
+  EXPECT_EQ(state().flags.stop_flag, c.yes ? 0 : 1);
   EXPECT_EQ(form().CheckBox19->Checked(), !c.yes);
   EXPECT_EQ(data_writes(), kMotorsOff);  // off_drv is checked by design, whatever the answer
   EXPECT_EQ(F_stop->L_stop->Caption(), "");
@@ -109,7 +109,7 @@ TEST_F(MachineTest, MotorsStayOnAfterTheAnswerWithoutTheJobOption) {
   form().off_drv->SetChecked(false);
   answer_when_asked(F_stop->Button2);
   form().b_stop2->Click();
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
   EXPECT_TRUE(data_writes().empty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(MachineTest, ClosingTheDialogIsNoAnswer) {
   });
   form().go_stop("Продолжить ?");
   EXPECT_TRUE(shown_again);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 TEST_F(MachineTest, NestedQuestionsTakeOneAnswerEach) {
@@ -144,12 +144,12 @@ TEST_F(MachineTest, NestedQuestionsTakeOneAnswerEach) {
     answer_when_asked(F_stop->Button1);  // taken by the inner question
     form().b_stop2->Click();
     timer_on_between = form().Timer4->Enabled();
-    EXPECT_EQ(state().stop_flag, 0);
+    EXPECT_EQ(state().flags.stop_flag, 0);
     answer_when_asked(F_stop->Button2);  // the outer one still waits
   });
   form().b_stop2->Click();
   EXPECT_TRUE(timer_on_between);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
   EXPECT_FALSE(form().CheckBox19->Checked());
   EXPECT_EQ(data_writes(), (Bytes{0x00, 0x70, 0x00, 0x00, 0x70, 0x00}));
 }
@@ -176,8 +176,8 @@ TEST_F(PausedMove, NoEndsItAfterTheStepInProgress) {
   ASSERT_EQ(writes.size(), 15u + 3u + 3u);
   EXPECT_EQ(Bytes(writes.begin() + 15, writes.begin() + 18), kMotorsOff);
   EXPECT_EQ(moved(Axis::X), 6);
-  EXPECT_EQ(state().cur_x, 6 * kMmPerStep);
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().axes.cur_x, 6 * kMmPerStep);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 TEST_F(PausedMove, YesGoesOnWhereItWas) {
@@ -187,8 +187,8 @@ TEST_F(PausedMove, YesGoesOnWhereItWas) {
   EXPECT_EQ(Bytes(writes.begin() + 15, writes.begin() + 18), kMotorsOff);
   EXPECT_EQ(moved(Axis::X), 20);
   EXPECT_EQ(sim().lost_steps(Axis::X), 0);
-  EXPECT_EQ(state().cur_x, 20 * kMmPerStep);
-  EXPECT_EQ(state().stop_flag, 0);
+  EXPECT_EQ(state().axes.cur_x, 20 * kMmPerStep);
+  EXPECT_EQ(state().flags.stop_flag, 0);
   EXPECT_FALSE(form().CheckBox19->Checked());
 }
 
@@ -196,7 +196,7 @@ TEST_F(MachineTest, StopWhileIdleBlocksTheNextMoveUntilCleared) {
   form().B_stop->Click();
   form().move_to_xy(1, 1, kFast);
   EXPECT_TRUE(data_writes().empty());
-  EXPECT_EQ(state().stop_flag, 1);
+  EXPECT_EQ(state().flags.stop_flag, 1);
 }
 
 }  // namespace

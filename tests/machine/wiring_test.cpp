@@ -26,14 +26,14 @@ TEST(Wiring, PortChoiceIsReadFromTheComboText) {
 TEST(Wiring, SpindleSwitchInPhaseModeRewritesTheDataRegister) {
   Program program;
   TForm1& form = program.form();
-  form.state.last_motor_pattern = 6;
+  form.state.drive.last_motor_pattern = 6;
   program.clear_port_log();
   form.CheckBox10->Click();
-  EXPECT_EQ(form.state.spindle_on, 1);
-  EXPECT_EQ(form.state.spindle_bits, 0x80);
+  EXPECT_EQ(form.state.drive.spindle_on, 1);
+  EXPECT_EQ(form.state.drive.spindle_bits, 0x80);
   form.CheckBox10->Click();
-  EXPECT_EQ(form.state.spindle_on, 0);
-  EXPECT_EQ(form.state.spindle_bits, 0);
+  EXPECT_EQ(form.state.drive.spindle_on, 0);
+  EXPECT_EQ(form.state.drive.spindle_bits, 0);
   EXPECT_EQ(program.writes(LptCode2), (std::vector<std::uint8_t>{134, 6}));
   EXPECT_TRUE(program.writes(LptCode2 | RegControl).empty());
 }
@@ -42,13 +42,13 @@ TEST(Wiring, SpindleSwitchInStepDirModeUsesTheControlRegisterOnly) {
   Program program;
   TForm1& form = program.form();
   form.CheckBox20->SetChecked(true);
-  form.state.spindle_pin_mask = 128;  // also with the spindle on a data bit
+  form.state.drive.spindle_pin_mask = 128;  // also with the spindle on a data bit
   program.clear_port_log();
   form.CheckBox10->Click();
-  EXPECT_EQ(form.state.spindle_on, 1);
-  EXPECT_EQ(form.state.spindle_bits, 0);
+  EXPECT_EQ(form.state.drive.spindle_on, 1);
+  EXPECT_EQ(form.state.drive.spindle_bits, 0);
   form.CheckBox10->Click();
-  EXPECT_EQ(form.state.spindle_on, 0);
+  EXPECT_EQ(form.state.drive.spindle_on, 0);
   EXPECT_EQ(program.writes(LptCode2 | RegControl), (std::vector<std::uint8_t>{1, 0}));
   EXPECT_TRUE(program.writes(LptCode2).empty());
 }
@@ -61,7 +61,7 @@ TEST(Wiring, AutomaticSpindleDisablesTheSwitchAndSwitchesItOff) {
   form.CheckBox11->Click();
   EXPECT_FALSE(form.CheckBox10->Enabled());
   EXPECT_FALSE(form.CheckBox10->Checked());
-  EXPECT_EQ(form.state.spindle_bits, 0);
+  EXPECT_EQ(form.state.drive.spindle_bits, 0);
   EXPECT_EQ(program.writes(LptCode2), (std::vector<std::uint8_t>{0}));
 
   program.clear_port_log();
@@ -76,9 +76,9 @@ TEST(Wiring, FullStepChangeResetsEveryPhaseIndex) {
   Program program;
   TForm1& form = program.form();
   for (bool checked : {true, false}) {
-    form.state.phase_index = {4, 7, 2};
+    form.state.drive.phase_index = {4, 7, 2};
     form.CheckBox12->SetChecked(checked);
-    for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(form.state.phase_index[axis], 1);
+    for (int axis = 1; axis <= 3; ++axis) EXPECT_EQ(form.state.drive.phase_index[axis], 1);
   }
 }
 

@@ -56,7 +56,7 @@ TEST(PortTest, WritesExactlyTheChosenByte) {
   } cases[] = {
       {{}, 0}, {{1, 2, 3, 4, 5, 6, 7, 8}, 255}, {{1, 5}, 17}, {{8}, 128}, {{4, 6, 7}, 104}};
   form.CheckBox10->Click();  // spindle on: its bit is not added to the test byte
-  form.state.last_motor_pattern = 6;
+  form.state.drive.last_motor_pattern = 6;
   for (const auto& c : cases) {
     SCOPED_TRACE(int{c.value});
     program.clear_port_log();
@@ -64,7 +64,7 @@ TEST(PortTest, WritesExactlyTheChosenByte) {
     EXPECT_EQ(form.Label35->Caption(), std::to_string(c.value));
     EXPECT_EQ(program.writes(LptCode2), (std::vector<std::uint8_t>{c.value}));
     EXPECT_EQ(program.port_log().size(), 1u);
-    EXPECT_EQ(form.state.last_motor_pattern, 6);
+    EXPECT_EQ(form.state.drive.last_motor_pattern, 6);
   }
 }
 

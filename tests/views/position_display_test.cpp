@@ -50,9 +50,9 @@ TEST(PositionText, CoordinatesRoundedToFourDecimalsWithComma) {
                {150, "150"},   {0.99999996, "1"},  {-0.00004, "0"},
                {2.0000, "2"},  {-12.34, "-12,34"}, {0.00005001, "0,0001"}};
   for (const auto& c : cases) {
-    form.state.cur_x = c.value;
-    form.state.cur_y = c.value;
-    form.state.cur_z = c.value;
+    form.state.axes.cur_x = c.value;
+    form.state.axes.cur_y = c.value;
+    form.state.axes.cur_z = c.value;
     form.Timer4->Fire();
     EXPECT_EQ(panel_text(program, 0), std::string("X=") + c.text) << c.value;
     EXPECT_EQ(panel_text(program, 1), std::string("Y=") + c.text) << c.value;
@@ -63,9 +63,9 @@ TEST(PositionText, CoordinatesRoundedToFourDecimalsWithComma) {
 TEST(PositionText, EachPanelShowsItsOwnAxis) {
   Program program;
   TForm1& form = program.form();
-  form.state.cur_x = 12.5;
-  form.state.cur_y = 0;
-  form.state.cur_z = -1.23456;
+  form.state.axes.cur_x = 12.5;
+  form.state.axes.cur_y = 0;
+  form.state.axes.cur_z = -1.23456;
   form.Timer4->Fire();
   EXPECT_EQ(panel_text(program, 0), "X=12,5");
   EXPECT_EQ(panel_text(program, 1), "Y=0");
@@ -123,7 +123,7 @@ TEST(StatusBarPaint, PaintsThePresentStateNotThePanelTexts) {
 
   // No tick: the texts are unchanged, yet a repaint shows the switch and the new position.
   program.sim().force_switch(Switch::ZHome, true);
-  form.state.cur_x = 123.4567;
+  form.state.axes.cur_x = 123.4567;
   vcl::TBitmap after;
   form.StatusBar1->PaintTo(after);
   EXPECT_EQ(panel_text(program, 5), " ");
@@ -143,9 +143,9 @@ TEST(DisplayTick, StopFlagFreezesTextsTraceAndWindow) {
   Program program(table_options(200, 200));
   TForm1& form = program.form();
   start_trace_at(program, 45, 55);
-  form.state.stop_flag = 1;
-  form.state.cur_x = 65;
-  form.state.cur_z = 0;
+  form.state.flags.stop_flag = 1;
+  form.state.axes.cur_x = 65;
+  form.state.axes.cur_z = 0;
   program.sim().force_switch(Switch::XHome, true);
   program.clear_port_log();
   form.Timer4->Fire();
@@ -155,7 +155,7 @@ TEST(DisplayTick, StopFlagFreezesTextsTraceAndWindow) {
   EXPECT_TRUE(Rab_stol->Visible());
   EXPECT_TRUE(program.port_log().empty());
 
-  form.state.stop_flag = 0;
+  form.state.flags.stop_flag = 0;
   form.Timer4->Fire();
   EXPECT_EQ(panel_text(program, 0), "X=65");
   EXPECT_EQ(panel_text(program, 3), "kX");
@@ -195,10 +195,10 @@ TEST_P(TracePen, ColourAndWidthByPreviousAndPresentZ) {
     TForm1& form = program.form();
     Rab_stol->TrackBar1->SetPosition(zoom);
     start_trace_at(program, 45, 55);
-    form.state.z_idle = c.z_idle;
-    form.state.prev_z = c.prev_z;
-    form.state.cur_z = c.cur_z;
-    form.state.cur_x = 65;
+    form.state.job.z_idle = c.z_idle;
+    form.state.display.prev_z = c.prev_z;
+    form.state.axes.cur_z = c.cur_z;
+    form.state.axes.cur_x = 65;
     form.Timer4->Fire();
 
     const vcl::TColor colour = c.tool_down ? vcl::clRed : vcl::clGray;
@@ -209,7 +209,7 @@ TEST_P(TracePen, ColourAndWidthByPreviousAndPresentZ) {
     const int x = 550 * zoom / 100;
     const int y = 1450 * zoom / 100;
     EXPECT_EQ(run_in_column(image(), x, y - 20, y + 20, colour), image_width);
-    EXPECT_EQ(form.state.prev_z, c.cur_z);
+    EXPECT_EQ(form.state.display.prev_z, c.cur_z);
   }
 }
 
@@ -233,8 +233,8 @@ TEST(TracePen, PenUpFromZeroStaysRedForOneMoreTick) {
     vcl::TColor colour;
   } ticks[] = {{55, 0, vcl::clRed}, {65, 1, vcl::clRed}, {75, 1, vcl::clGray}};
   for (const auto& tick : ticks) {
-    form.state.cur_x = tick.x_mm;
-    form.state.cur_z = tick.z_mm;
+    form.state.axes.cur_x = tick.x_mm;
+    form.state.axes.cur_z = tick.z_mm;
     form.Timer4->Fire();
     const int middle = static_cast<int>(tick.x_mm * 10) - 50;  // of the segment just drawn
     EXPECT_EQ(picture(program).Pixel(middle, 1450), tick.colour) << tick.x_mm;
@@ -247,8 +247,8 @@ TEST(TracePen, ZoomedSegmentEndsAtTheImagePoint) {
   Program program(table_options(150, 100));
   TForm1& form = program.form();
   start_trace_at(program, 0, 20);
-  form.state.cur_x = 10;
-  form.state.cur_z = 0;
+  form.state.axes.cur_x = 10;
+  form.state.axes.cur_z = 0;
   form.Timer4->Fire();
   EXPECT_EQ(image().PenPos(), (vcl::TPoint{65, 870}));
   EXPECT_EQ(picture(program).PenPos(), (vcl::TPoint{130, 1740}));
@@ -300,15 +300,15 @@ TEST_P(TableSizeQuestion, AskedOnlyBeyondTheUpperLimitsWhileWatched) {
   Program program;  // table 150 by 150, CheckBox19 checked by the settings
   TForm1& form = program.form();
   form.CheckBox19->SetChecked(c.watch);
-  form.state.cur_x = c.x_mm;
-  form.state.cur_y = c.y_mm;
+  form.state.axes.cur_x = c.x_mm;
+  form.state.axes.cur_y = c.y_mm;
   const TickQuestion seen = tick_answering(form, yes);
   EXPECT_EQ(seen.asked, c.asked);
   if (c.asked) {
     EXPECT_EQ(seen.text, "Выход за пределы, продолжить?");
     EXPECT_FALSE(form.CheckBox19->Checked());  // "ДА" stops the watch
   }
-  EXPECT_EQ(form.state.stop_flag, 0);
+  EXPECT_EQ(form.state.flags.stop_flag, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, TableSizeQuestion,
@@ -323,17 +323,17 @@ INSTANTIATE_TEST_SUITE_P(Positions, TableSizeQuestion,
 TEST(TableSizeQuestion, NoStopsTheDisplayUntilTheFlagIsCleared) {
   Program program;
   TForm1& form = program.form();
-  form.state.cur_x = 160;
+  form.state.axes.cur_x = 160;
   const TickQuestion seen = tick_answering(form, no);
   ASSERT_TRUE(seen.asked);
-  EXPECT_EQ(form.state.stop_flag, 1);
+  EXPECT_EQ(form.state.flags.stop_flag, 1);
   EXPECT_TRUE(form.CheckBox19->Checked());
 
-  form.state.cur_x = 170;
+  form.state.axes.cur_x = 170;
   EXPECT_FALSE(tick_answering(form, no).asked);  // the display stands still
   EXPECT_EQ(panel_text(program, 0), "X=160");
 
-  form.state.stop_flag = 0;  // the running command ended
+  form.state.flags.stop_flag = 0;  // the running command ended
   EXPECT_TRUE(tick_answering(form, yes).asked);
   EXPECT_EQ(panel_text(program, 0), "X=170");
 }

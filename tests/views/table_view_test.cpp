@@ -77,7 +77,7 @@ TEST(TableGrid, BelowOnePixelPerMillimetreNoGridIsDrawn) {
   // Round(2000 / 4000) = 0: no grid spacing; start-up must still finish.
   Program program(table_options(4000, 4000));
   TForm1& form = program.form();
-  ASSERT_EQ(form.state.table_scale, 0);
+  ASSERT_EQ(form.state.display.table_scale, 0);
   for (int at : {2, 500, 1000, 1999}) {
     EXPECT_EQ(picture(program).Pixel(at, 5), vcl::clWhite) << at;
     EXPECT_EQ(picture(program).Pixel(5, at), vcl::clWhite) << at;
@@ -139,8 +139,8 @@ TEST(TableClear, ClearRemovesTheTraceAndRedrawsGridAndOutline) {
   TForm1& form = program.form();
   Rab_stol->TrackBar1->SetPosition(100);
   start_trace_at(program, 45, 55);
-  form.state.cur_x = 65;  // across the grid column 500 and 600, on row 1450
-  form.state.cur_z = 0;
+  form.state.axes.cur_x = 65;  // across the grid column 500 and 600, on row 1450
+  form.state.axes.cur_z = 0;
   form.Timer4->Fire();
   ASSERT_EQ(picture(program).Pixel(550, 1450), vcl::clRed);
   ASSERT_EQ(image().Pixel(550, 1450), vcl::clRed);
@@ -157,8 +157,8 @@ TEST(TableClear, ClearAlsoRemovesTheTraceOutsideTheScaledPicture) {
   Program program(table_options(200, 200));
   TForm1& form = program.form();
   start_trace_at(program, 45, 55);  // zoom 50: image point (225, 725)
-  form.state.cur_y = -20;           // below the table: image point (225, 1100)
-  form.state.cur_z = 0;
+  form.state.axes.cur_y = -20;      // below the table: image point (225, 1100)
+  form.state.axes.cur_z = 0;
   form.Timer4->Fire();
   ASSERT_EQ(image().Pixel(225, 1050), vcl::clRed);
 
@@ -171,8 +171,8 @@ TEST(TableWindow, CheckBoxShowsTheWindowAndDrawsTheGridOverTheTrace) {
   TForm1& form = program.form();
   Rab_stol->TrackBar1->SetPosition(100);
   start_trace_at(program, 45, 55);
-  form.state.cur_x = 65;
-  form.state.cur_z = 0;
+  form.state.axes.cur_x = 65;
+  form.state.axes.cur_z = 0;
   form.Timer4->Fire();  // also hides the window: the box is unchecked
   ASSERT_FALSE(Rab_stol->Visible());
   ASSERT_EQ(picture(program).Pixel(500, 1450), vcl::clRed);

@@ -47,8 +47,8 @@ inline int run_in_column(const vcl::TCanvas& canvas, int x, int top, int bottom,
 // Places the tool without a move and starts the trace there: "очистить" redraws the picture and
 // leaves both pens at the current position.
 inline void start_trace_at(harness::Program& program, double x_mm, double y_mm) {
-  program.state().cur_x = x_mm;
-  program.state().cur_y = y_mm;
+  program.state().axes.cur_x = x_mm;
+  program.state().axes.cur_y = y_mm;
   Rab_stol->Button2->Click();
 }
 
