@@ -8,8 +8,8 @@
 
 #include "app/Unit1.h"
 #include "driver/port_driver.h"
+#include "host/program_host.h"
 #include "platform/counter.h"
-#include "platform/linux_platform.h"
 #include "vcl/dialogs.h"
 
 namespace bench {
@@ -24,7 +24,9 @@ class PrintedDialogs final : public vcl::DialogResponder {
                                        const std::string& initial_dir) override;
 };
 
-// One running program in a temporary program folder with its own cfg.ini and lptdrv.ini.
+// One running program in a temporary program folder with the sample cfg.ini (the drive mode as
+// asked, the table-size watch off: a benchmark runs the axes far beyond the table) and an
+// lptdrv.ini of the same drive mode.
 class BenchProgram {
  public:
   explicit BenchProgram(Drive drive);
@@ -34,17 +36,14 @@ class BenchProgram {
 
   Drive drive() const { return drive_; }
   TForm1& form() const { return *Form1; }
-  driver::SimMachine& sim() const { return *driver_->sim(); }
-  platform::Platform& os() const { return *os_; }
+  driver::SimMachine& sim() const { return *host_.driver()->sim(); }
+  platform::Platform& os() const { return *host_.linux_platform(); }
 
  private:
   Drive drive_;
-  std::string folder_;
   platform::SteadyCounter counter_;
   PrintedDialogs dialogs_;
-  std::unique_ptr<platform::LinuxPlatform> os_;
-  driver::PortDriver* driver_ = nullptr;
-  std::unique_ptr<vcl::TApplication> application_;
+  host::ProgramHost host_;  // last: the program ends before the members it uses
 };
 
 // The program in the drive mode asked for: the running one, or a new one in place of it (the

@@ -11,15 +11,8 @@ namespace views_test {
 
 // The sample settings with the table's travel in X and Y replaced.
 inline std::string cfg_with_table(int x_mm, int y_mm) {
-  std::string cfg = harness::sample_cfg_ini();
-  auto replace = [&cfg](const std::string& key, int value) {
-    const std::size_t at = cfg.find(key + "=");
-    const std::size_t end = cfg.find('\n', at);
-    cfg.replace(at, end - at, key + "=" + std::to_string(value));
-  };
-  replace("x_gab", x_mm);
-  replace("y_gab", y_mm);
-  return cfg;
+  return host::sample_cfg_ini_with(
+      {{"x_gab", std::to_string(x_mm)}, {"y_gab", std::to_string(y_mm)}});
 }
 
 inline harness::ProgramOptions table_options(int x_mm, int y_mm) {

@@ -6,28 +6,10 @@
 #include <QMetaObject>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "app/program.h"
 #include "vcl/extctrls.h"
 
 namespace harness {
-
-std::string sample_cfg_ini() {
-  return read_file(ZEL_SOURCE_DIR "/config/cfg.ini");
-}
-
-namespace {
-
-std::string make_temp_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zel-cnc-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern + "/";
-}
-
-}  // namespace
 
 int ScriptedDialogs::message_box(const std::string& text, const std::string& caption, int flags) {
   messages.push_back({text, caption, flags});
@@ -72,49 +54,27 @@ Program::Program(ProgramOptions options) : Program(std::move(options), nullptr) 
 
 Program::Program(ProgramOptions options, const std::function<void(platform::FakePlatform&)>& script)
     : options_(std::move(options)),
-      folder_(make_temp_folder()),
-      counter_(options_.counter_frequency, options_.ticks_per_read) {
-  if (options_.cfg_ini) write_file(folder_ + "cfg.ini", *options_.cfg_ini);
-  if (options_.rez_ini) write_file(folder_ + "rez.ini", *options_.rez_ini);
-  if (options_.lptdrv_ini) write_file(folder_ + "lptdrv.ini", *options_.lptdrv_ini);
-
+      counter_(options_.counter_frequency, options_.ticks_per_read),
+      host_("zel-cnc", {options_.cfg_ini, options_.rez_ini, options_.lptdrv_ini}) {
+  vcl::TTimer::SetTicking(false);
   if (options_.fake_platform) {
     fake_ = std::make_unique<platform::FakePlatform>();
-    fake_->set_program_folder(folder_);
+    fake_->set_program_folder(host_.folder());
     fake_->counter().set_frequency(options_.counter_frequency);
     fake_->counter().set_ticks_per_read(options_.ticks_per_read);
     if (script) script(*fake_);
-    platform::set_current(fake_.get());
+    host_.start_on(*fake_, dialogs_);
   } else {
-    linux_ = std::make_unique<platform::LinuxPlatform>(
-        counter_, folder_,
-        [this](const std::string& name, std::uint32_t& error) -> std::unique_ptr<platform::Device> {
-          auto port_driver = driver::open_port_device(name, folder_, counter_, error);
-          if (!port_driver) return nullptr;
-          driver_ = port_driver.get();
-          return std::make_unique<RecordingDevice>(std::move(port_driver), *this);
-        });
-    platform::set_current(linux_.get());
+    host_.start_on_linux(counter_, dialogs_, [this](std::unique_ptr<driver::PortDriver> device) {
+      return std::make_unique<RecordingDevice>(std::move(device), *this);
+    });
   }
-  vcl::SetDialogResponder(&dialogs_);
-  vcl::TTimer::SetTicking(false);
-  application_ = std::make_unique<vcl::TApplication>();
-  vcl::Application = application_.get();
-  create_program();
 }
 
-Program::~Program() {
-  destroy_program();
-  application_.reset();
-  vcl::Application = nullptr;
-  vcl::SetDialogResponder(nullptr);
-  platform::set_current(nullptr);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+Program::~Program() = default;
 
 driver::SimMachine& Program::sim() {
-  driver::SimMachine* machine = driver_ != nullptr ? driver_->sim() : nullptr;
+  driver::SimMachine* machine = host_.driver() != nullptr ? host_.driver()->sim() : nullptr;
   if (machine == nullptr) {
     ADD_FAILURE() << "the program runs without a simulated machine";
     std::abort();
@@ -169,18 +129,6 @@ void Program::record(const PortAccess& access) {
       ++it;
     }
   }
-}
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace harness

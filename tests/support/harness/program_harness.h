@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "driver/open_port_device.h"
 #include "driver/sim_machine.h"
+#include "host/program_host.h"
 #include "platform/counter.h"
 #include "platform/fake_platform.h"
-#include "platform/linux_platform.h"
 #include "vcl/dialogs.h"
 
 namespace harness {
@@ -48,8 +47,9 @@ struct PortAccess {
   std::uint8_t value = 0;
 };
 
-// The sample "cfg.ini" the program ships: the settings page's design values and the pins.
-std::string sample_cfg_ini();
+using host::read_file;
+using host::sample_cfg_ini;
+using host::write_file;
 
 struct ProgramOptions {
   std::optional<std::string> cfg_ini = sample_cfg_ini();  // nullopt: no "cfg.ini"
@@ -71,7 +71,7 @@ class Program {
 
   TForm1& form() const { return *Form1; }
   MachineState& state() const { return Form1->state; }
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return host_.folder(); }
   ScriptedDialogs& dialogs() { return dialogs_; }
   // The counter the program reads (the fake's own on the fake platform).
   platform::VirtualCounter& counter() { return fake_ ? fake_->counter() : counter_; }
@@ -100,13 +100,9 @@ class Program {
   void record(const PortAccess& access);
 
   ProgramOptions options_;
-  std::string folder_;
   ScriptedDialogs dialogs_;
   platform::VirtualCounter counter_;
-  std::unique_ptr<platform::LinuxPlatform> linux_;
   std::unique_ptr<platform::FakePlatform> fake_;
-  driver::PortDriver* driver_ = nullptr;
-  std::unique_ptr<vcl::TApplication> application_;
   std::vector<PortAccess> port_log_;
   struct WriteWatch {
     std::uint8_t code;
@@ -114,10 +110,8 @@ class Program {
     std::function<void()> action;
   };
   std::vector<WriteWatch> watches_;
+  // Last: the program ends before the members it uses.
+  host::ProgramHost host_;
 };
-
-// Writes `text` to `path`, replacing the file.
-void write_file(const std::string& path, const std::string& text);
-std::string read_file(const std::string& path);
 
 }  // namespace harness
