@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 
 #include "app/number_text.h"
+#include "machine/listed_ports.h"
 #include "platform/platform.h"
 #include "vcl/sysutils.h"
 
@@ -10,13 +11,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* kNotReadyText = "Ошибка при создании объекта Lpt,  драйвер ERROR,  код = ";
-
-// The ports of the port list, in the order they are listed.
-struct ListedPort {
-  std::uint8_t code;
-  const char* label;
-};
-constexpr ListedPort kListedPorts[] = {{LptCode1, "$3BC"}, {LptCode2, "$378"}, {LptCode3, "$278"}};
 
 }  // namespace
 
@@ -81,7 +75,7 @@ void TForm1::create_frame() {
 }
 
 void TForm1::FormCreate(TObject*) {
-  // 1-2: the port-access object; a not-ready one ends the program once the loop runs.
+  // The port-access object; a not-ready one ends the program once the message loop runs.
   FPort = std::make_unique<TLptPortConnection>();
   if (!FPort->IsReady()) {
     std::uint32_t code = platform::current().last_error();
@@ -89,7 +83,7 @@ void TForm1::FormCreate(TObject*) {
     vcl::Application->Terminate();
   }
 
-  // 3: the port list.
+  // The ports that answer, in the list's order; the first is chosen.
   ComboBox1->Clear();
   ComboBox1->SetText("");
   for (const ListedPort& port : kListedPorts) {
@@ -97,16 +91,18 @@ void TForm1::FormCreate(TObject*) {
   }
   if (ComboBox1->ItemCount() > 0) ComboBox1->SetItemIndex(0);
 
-  load_settings();                                             // 4
-  state.axes.cur_x = state.axes.cur_y = state.axes.cur_z = 0;  // 5
-  table_bitmap = std::make_unique<vcl::TBitmap>();             // 6
+  load_settings();
+  // The machine stands at the origin; the table picture gets its grid.
+  state.axes.cur_x = state.axes.cur_y = state.axes.cur_z = 0;
+  table_bitmap = std::make_unique<vcl::TBitmap>();
   table_bitmap->SetHeight(2000);
   table_bitmap->SetWidth(2000);
-  state.job.z_idle = fixed_point_value(e_pero->Text());  // 7
-  vert_setka();                                          // 8
-  state.display.prev_z = 0;                              // 9
-  SpeedButton1Click(this);                               // 10
-  vcl::TFont font = StatusBar1->Font();                  // 11
+  state.job.z_idle = fixed_point_value(e_pero->Text());
+  vert_setka();
+  state.display.prev_z = 0;
+  // The job edits from "rez.ini", and the status bar's font size.
+  SpeedButton1Click(this);
+  vcl::TFont font = StatusBar1->Font();
   font.Size = 11;
   StatusBar1->SetFont(font);
 }

@@ -1,8 +1,8 @@
 // The main program.
 #pragma once
 
-// Steps 1-3: the application object with its title and help file, then the four windows in
-// their order; the first becomes the main window.
+// The start of the program: the application object with its title and help file, then the four
+// windows in their order; the first becomes the main window.
 void create_program();
 
 // The end of the program: the windows are destroyed (the main window's FormDestroy runs) and

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "driver/driver_ini.h"
+#include "platform/device.h"
 #include "platform/platform.h"
 
 namespace driver {
@@ -11,7 +12,7 @@ namespace driver {
 std::unique_ptr<PortDriver> open_port_device(const std::string& name,
                                              const std::string& program_folder,
                                              platform::Counter& clock, std::uint32_t& error) {
-  if (name != kDeviceName) {
+  if (name != platform::kPortDriverDevice) {
     error = platform::kErrorFileNotFound;
     return nullptr;
   }

@@ -10,14 +10,12 @@
 
 namespace driver {
 
-// The one name the driver's device answers to: \\.\RezIrizorAruri
-inline constexpr char kDeviceName[] = "\\\\.\\RezIrizorAruri";
-
-// Opens the device `name` with the backends of <program_folder>/lptdrv.ini (the defaults when
-// there is none); the simulated machine stamps its events with `clock`. On failure answers
-// nullptr with `error` set: platform::kErrorFileNotFound for another name, EINVAL for a
-// malformed lptdrv.ini, or the errno of a file or device that cannot be opened. Every failure
-// but the name writes one line to stderr naming the file or the call and device.
+// Opens the device `name` (platform::kPortDriverDevice) with the backends of
+// <program_folder>/lptdrv.ini (the defaults when there is none); the simulated machine stamps its
+// events with `clock`. On failure answers nullptr with `error` set: platform::kErrorFileNotFound
+// for another name, EINVAL for a malformed lptdrv.ini, or the errno of a file or device that cannot
+// be opened. Every failure but the name writes one line to stderr naming the file or the call and
+// device.
 std::unique_ptr<PortDriver> open_port_device(const std::string& name,
                                              const std::string& program_folder,
                                              platform::Counter& clock, std::uint32_t& error);

@@ -7,16 +7,17 @@
 
 namespace driver {
 
-// Winding patterns on D0..D3, one index per half step (# = winding on):
+// Winding patterns on D0..D3, one per half step (# = winding on):
 //
-//   index    0   1   2   3   4   5   6   7
-//   D0       #   #   .   .   .   .   .   #
-//   D1       .   #   #   #   .   .   .   .
-//   D2       .   .   .   #   #   #   .   .
-//   D3       .   .   .   .   .   #   #   #
-//   pattern  1   3   2   6   4  12   8   9
+//   half step  1   2   3   4   5   6   7   8
+//   D0         #   #   .   .   .   .   .   #
+//   D1         .   #   #   #   .   .   .   .
+//   D2         .   .   .   #   #   #   .   .
+//   D3         .   .   .   .   .   #   #   #
+//   pattern    1   3   2   6   4  12   8   9
 //
-// Even indices hold one winding (full steps), odd ones two (the half steps between).
+// The index into kHalfStepSequence is the half step - 1. Odd half steps hold one winding (full
+// steps), even ones two (the half steps between).
 inline constexpr std::array<std::uint8_t, 8> kHalfStepSequence{1, 3, 2, 6, 4, 12, 8, 9};
 
 // Index of `pattern` (0..15) in kHalfStepSequence, or -1 when the sequence has no such pattern.

@@ -6,16 +6,17 @@
 
 #include "machine/axis_table.h"
 
-// Winding patterns of the latched phase mode on D0..D3, half-step order:
+// Winding patterns of the latched phase mode on D0..D3, one per half step (# = winding on):
 //
-//   index    1    2    3    4    5    6    7    8
-//   D3       .    .    .    .    .    #    #    #
-//   D2       .    .    .    #    #    #    .    .
-//   D1       .    #    #    #    .    .    .    .
-//   D0       #    #    .    .    .    .    .    #
-//   value    1    3    2    6    4   12    8    9
+//   half step  1   2   3   4   5   6   7   8
+//   D0         #   #   .   .   .   .   .   #
+//   D1         .   #   #   #   .   .   .   .
+//   D2         .   .   .   #   #   #   .   .
+//   D3         .   .   .   .   .   #   #   #
+//   pattern    1   3   2   6   4  12   8   9
 //
-// Full step walks the odd indices only (one winding at a time: 1, 2, 4, 8).
+// phase_index is the half step. Full step walks the odd half steps only (one winding at a time:
+// 1, 2, 4, 8).
 inline constexpr IndexedTable<std::int32_t, 1, 8> phase_table = {1, 3, 2, 6, 4, 12, 8, 9};
 
 // Latch strobes of the X, Y, Z drivers: D4, D5, D6.

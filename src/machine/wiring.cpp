@@ -1,12 +1,14 @@
 // The machine's wiring to the parallel port: the port choice, the data-bit and limit-switch
 // readers, the spindle switch and the full-step option.
 #include "app/Unit1.h"
+#include "machine/listed_ports.h"
 
 std::uint8_t TForm1::current_lpt() {
   const std::string text = ComboBox1->Text();
-  if (text == "$3BC") return LptCode1;
-  if (text == "$378") return LptCode2;
-  return LptCode3;  // "$278", and any other text
+  for (const ListedPort& port : kListedPorts) {
+    if (text == port.label) return port.code;
+  }
+  return kUnlistedPortCode;
 }
 
 namespace {

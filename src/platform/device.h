@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The one name the port driver's device answers to: \\.\RezIrizorAruri
+inline constexpr char kPortDriverDevice[] = "\\\\.\\RezIrizorAruri";
+
 // The port driver's two control requests on a buffer of {port code, value} records: read fills
 // every value, write writes the values in buffer order.
 inline constexpr std::uint32_t kReadPortsRequest = 0x220050;

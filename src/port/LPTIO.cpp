@@ -32,23 +32,23 @@ Proc find_proc(platform::ModuleHandle module, const char* name) {
 TLptPortConnection::TLptPortConnection() {
   platform::Platform& os = platform::current();
 
-  // 1-2: the system family.
+  // The system family decides how the port is reached.
   platform::OsVersionInfo version;
   version.size = kVersionInfoSize;
   os.get_version(version);
   FIsNT = version.platform_id == platform::kPlatformWin32Nt;
 
-  // 3: the driver's device.
+  // First the driver's device.
   FHandle = open_device();
 
-  // 4: an NT system without the device gets the driver started as a service, then a second try.
+  // An NT system without the device gets the driver started as a service, then a second try.
   if (FHandle == platform::kInvalidHandle && FIsNT) {
     FAdvapi = os.load_library(kAdvapiLibrary);
     if (FAdvapi != 0 && find_service_procs()) start_driver_service();
     FHandle = open_device();
   }
 
-  // 5: the presence test; its answers are asked again by the main window.
+  // The presence test of the three ports; its answers are asked again by the main window.
   if (IsReady()) {
     for (std::uint8_t port : {LptCode1, LptCode2, LptCode3}) PortPresent(port);
   }

@@ -23,8 +23,8 @@ struct PortIoPair {
 static_assert(sizeof(PortIoPair) == 2, "a request is 2 bytes per record, no padding");
 
 // The driver's device and its control requests (device type 0x22, buffered, any access).
-inline constexpr const char* DevicePath = "\\\\.\\RezIrizorAruri";
-inline constexpr std::uint32_t IoctlReadPorts = platform::kReadPortsRequest;    // 0x220050
+inline constexpr const char* DevicePath = platform::kPortDriverDevice;        // \\.\RezIrizorAruri
+inline constexpr std::uint32_t IoctlReadPorts = platform::kReadPortsRequest;  // 0x220050
 inline constexpr std::uint32_t IoctlWritePorts = platform::kWritePortsRequest;  // 0x220060
 
 // Port codes of the three ports (bases 0x3BC, 0x378, 0x278) with register offset 0.

@@ -21,7 +21,7 @@ using testing::StartsWith;
 class OpenPortDeviceTest : public testing::Test {
  protected:
   // Opens the device; `stderr_text` receives what it wrote to stderr.
-  std::unique_ptr<driver::PortDriver> open(const std::string& name = driver::kDeviceName) {
+  std::unique_ptr<driver::PortDriver> open(const std::string& name = platform::kPortDriverDevice) {
     testing::internal::CaptureStderr();
     auto device = open_port_device(name, dir_.folder(), clock_, error_);
     stderr_text_ = testing::internal::GetCapturedStderr();
@@ -96,7 +96,7 @@ TEST_F(OpenPortDeviceTest, ServesThePlatformsDeviceRequests) {
         return open_port_device(name, dir_.folder(), clock_, error);
       });
   const platform::Handle handle = linux_platform.create_file(
-      driver::kDeviceName, platform::kGenericRead | platform::kGenericWrite,
+      platform::kPortDriverDevice, platform::kGenericRead | platform::kGenericWrite,
       platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting,
       platform::kFileAttributeNormal);
   ASSERT_NE(handle, platform::kInvalidHandle);
