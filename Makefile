@@ -18,7 +18,7 @@ HEADLESS := QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mkt
 # who called sudo, so that the build folders stay theirs.
 AS_USER := $(if $(and $(SUDO_USER),$(filter 0,$(shell id -u))),sudo -E -u $(SUDO_USER),)
 
-.PHONY: run test bench fuzz deps fuzz-deps build start check measure fuzzing
+.PHONY: run test bench fuzz deps fuzz-deps configure build start check measure fuzzing
 
 run: deps
 	@$(AS_USER) $(MAKE) start
@@ -50,11 +50,14 @@ deps:
 	  fi; \
 	fi
 
-build:
+configure:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-start: build
+start: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zel-cnc
 	cd $(BUILD)/bin && ./zel-cnc
 
 check: build
