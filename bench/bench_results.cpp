@@ -25,6 +25,33 @@ void print_row(const char* period, const char* loop, const std::optional<Deviati
               d->max_ns, ratio.empty() ? "" : "  ", ratio.c_str());
 }
 
+std::optional<double> speedup(const OptimiserRow& row) {
+  if (!row.fast_s || !row.reference_s || *row.fast_s <= 0) return std::nullopt;
+  return *row.reference_s / *row.fast_s;
+}
+
+void print_optimiser(const Results& r) {
+  if (r.optimiser.empty() && !r.optimiser_whole_s) return;
+  std::printf("\nDXF line optimiser: order of random LINE entities (s)\n");
+  std::printf("  %-8s  %10s  %10s  %8s  %s\n", "entities", "tour", "literal", "speedup",
+              "same order");
+  for (const auto& [count, row] : r.optimiser) {
+    char fast[32] = "-";
+    char reference[32] = "-";
+    char ratio[32] = "-";
+    if (row.fast_s) std::snprintf(fast, sizeof fast, "%.4f", *row.fast_s);
+    if (row.reference_s) std::snprintf(reference, sizeof reference, "%.4f", *row.reference_s);
+    if (const std::optional<double> s = speedup(row))
+      std::snprintf(ratio, sizeof ratio, "%.0f", *s);
+    const char* same = !row.identical ? "-" : *row.identical ? "yes" : "NO";
+    std::printf("  %-8d  %10s  %10s  %8s  %s\n", count, fast, reference, ratio, same);
+  }
+  if (r.optimiser_whole_s) {
+    std::printf("  whole run of %d entities (read, order, write): %.3f s\n",
+                r.optimiser_whole_entities, *r.optimiser_whole_s);
+  }
+}
+
 // Step loop p99 over bare wait p99; the bare p99 counts as at least 1 ns.
 std::optional<double> p99_ratio(const TimingRow& row) {
   if (!row.step_loop || !row.bare_wait) return std::nullopt;
@@ -83,6 +110,8 @@ void print_summary() {
     print_row("", "bare wait", row->second.bare_wait, "");
   }
 
+  print_optimiser(r);
+
   std::printf("\n");
   const auto phase = r.step_rate.find(kLatchedPhase);
   if (phase != r.step_rate.end()) {
@@ -95,6 +124,17 @@ void print_summary() {
       std::printf("goal timing-p99-ratio: %.2f at %dus (goal %.1f)\n", *ratio, kGoalPeriodUs,
                   kTimingRatioGoal);
     }
+  }
+  const auto optimiser_row = r.optimiser.find(kOptimiserSpeedupEntities);
+  if (optimiser_row != r.optimiser.end()) {
+    if (const std::optional<double> s = speedup(optimiser_row->second)) {
+      std::printf("goal optimiser-speedup: %.0f at %d (goal %.0f)\n", *s, kOptimiserSpeedupEntities,
+                  kOptimiserSpeedupGoal);
+    }
+  }
+  if (r.optimiser_whole_s) {
+    std::printf("goal optimiser-100k: %.3f s (goal %.0f)\n", *r.optimiser_whole_s,
+                kOptimiserWholeGoal);
   }
 }
 

@@ -32,10 +32,21 @@ struct TimingRow {
   std::optional<Deviation> bare_wait;
 };
 
+// The line optimiser's order of one drawing: the tour and the literal scan, in seconds, and
+// whether both gave the same order bit for bit.
+struct OptimiserRow {
+  std::optional<double> fast_s;
+  std::optional<double> reference_s;
+  std::optional<bool> identical;
+};
+
 struct Results {
   std::map<std::string, StepRate> step_rate;  // by drive mode
   std::optional<double> process_messages_ns;
-  std::map<int, TimingRow> timing;  // by period in us
+  std::map<int, TimingRow> timing;          // by period in us
+  std::map<int, OptimiserRow> optimiser;    // by count of LINE entities
+  std::optional<double> optimiser_whole_s;  // read, order, write
+  int optimiser_whole_entities = 0;
 };
 
 Results& results();
@@ -46,6 +57,10 @@ void print_summary();
 inline constexpr double kStepRateGoal = 200'000;  // steps per second, latched phase mode
 inline constexpr double kTimingRatioGoal = 1.5;   // step loop p99 / bare loop p99
 inline constexpr int kGoalPeriodUs = 50;
+inline constexpr double kOptimiserSpeedupGoal = 100;  // literal scan time / tour time
+inline constexpr int kOptimiserSpeedupEntities = 50'000;
+inline constexpr double kOptimiserWholeGoal = 1;  // s for the whole run
+inline constexpr int kOptimiserWholeEntities = 100'000;
 
 inline const char* const kLatchedPhase = "latched phase";
 inline const char* const kStepDir = "Step/Dir";

@@ -2,10 +2,13 @@
 // of the program. The methods are defined in the folder of their subject:
 //   app/      start-up and window life, settings and job-mode files
 //   machine/  port wiring, stepping, moves, manual control, keyboard jog, stop and pause
-//   views/    working-table view, status bar, port test and monitor
+//   jobs/     the job tab's start sequences, the DXF jobs and the DXF point drilling
+//   views/    file preview, working-table view, status bar, port test and monitor
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,8 @@
 #include "vcl/forms.h"
 #include "vcl/gauges.h"
 #include "vcl/graphics.h"
+#include "vcl/grids.h"
+#include "vcl/mask.h"
 #include "vcl/spin.h"
 #include "vcl/stdctrls.h"
 
@@ -66,14 +71,14 @@ class TForm1 : public vcl::TForm {
   vcl::TEdit* Edit14;
   vcl::TButton* Button8;
   vcl::TButton* Button2;  // "ДОМОЙ"
-  vcl::TSpeedButton* B_up;
-  vcl::TSpeedButton* B_left;
+  vcl::TBitBtn* B_up;
+  vcl::TBitBtn* B_left;
   vcl::TButton* B_stop;
-  vcl::TSpeedButton* B_right;
-  vcl::TSpeedButton* B_down;
-  vcl::TSpeedButton* B_z_up;
+  vcl::TBitBtn* B_right;
+  vcl::TBitBtn* B_down;
+  vcl::TBitBtn* B_z_up;
   vcl::TLabel* Label4;
-  vcl::TSpeedButton* B_z_down;
+  vcl::TBitBtn* B_z_down;
   vcl::TCheckBox* off_dv_ru;
   vcl::TLabel* Label27;
   vcl::TLabel* Label20;
@@ -103,10 +108,37 @@ class TForm1 : public vcl::TForm {
   vcl::TLabel* Label18;
   vcl::TSpeedButton* SpeedButton1;  // load "rez.ini"
   vcl::TSpeedButton* SpeedButton2;  // save "rez.ini"
+  vcl::TPageControl* PageControl2;  // file kind
+  vcl::TTabSheet* TabSheet3;        // 0 "AutoCAD DXF"
+  vcl::TTabSheet* TabSheet4;        // 1 "Gerber RS274-GBR"
   vcl::TCheckBox* CheckBox10;       // spindle on now
   vcl::TCheckBox* CheckBox11;       // automatic spindle
+  vcl::TCheckBox* CB_vozvrat;       // return to 0,0 after a job
   vcl::TCheckBox* off_drv;          // motors off after a job
   vcl::TLabel* Label24;
+  vcl::TButton* B_drill;  // "Сверлить"
+  vcl::TButton* B_risov;  // "Рисовать"
+  // page "AutoCAD DXF"
+  vcl::TEdit* name_files;  // DXF file name
+  vcl::TSpeedButton* change_name;
+  vcl::TGroupBox* GroupBox5;  // "просмотр"
+  vcl::TButton* Call_V_render;
+  vcl::TCheckBox* CB_holost;  // idle moves in the preview
+  vcl::TCheckBox* CB_3d_dxf;
+  vcl::TButton* B_optim;
+  vcl::TLabel* Label12;
+  vcl::TLabel* Label19;
+  vcl::TMaskEdit* MaskEdit1;  // decimal places of the DXF job values
+  // page "Gerber RS274-GBR"
+  vcl::TEdit* Edit15;  // Gerber or Excellon file name
+  vcl::TBitBtn* BitBtn2;
+  vcl::TStringGrid* StringGrid1;  // aperture list
+  vcl::TLabel* Label16;
+  vcl::TMaskEdit* d_mark;      // flash marker diameter, tenths of a mm
+  vcl::TCheckBox* CheckBox15;  // stop at an aperture change
+  vcl::TCheckBox* CheckBox14;  // idle moves in the preview
+  vcl::TButton* Button10;      // "Просмотр"
+  vcl::TCheckBox* CheckBox17;  // Excellon divisor 1000
 
   // --- settings page --------------------------------------------------------------------------
   vcl::TComboBox* ComboBox1;  // port choice
@@ -177,6 +209,22 @@ class TForm1 : public vcl::TForm {
   void SpeedButton2Click(TObject* Sender);
   void get_rejim();
 
+  // --- job tab, DXF jobs and drilling (jobs/) -------------------------------------------------
+  void ProgramsChange(TObject* Sender);
+  void change_nameClick(TObject* Sender);
+  void B_risovClick(TObject* Sender);
+  void B_drillClick(TObject* Sender);
+  void risunok();
+  void risunok_3d();
+  void go_drill();
+  void B_optimClick(TObject* Sender);
+
+  // --- file preview (views/) ------------------------------------------------------------------
+  void video_dxf();
+  void Call_V_renderClick(TObject* Sender);
+  void CB_holostClick(TObject* Sender);
+  void CB_holostKeyDown(TObject* Sender, std::uint16_t& Key);
+
   // --- port wiring (machine/) -----------------------------------------------------------------
   std::uint8_t current_lpt();
   bool data_bit0();
@@ -243,6 +291,8 @@ class TForm1 : public vcl::TForm {
   void create_frame();
   void create_manual_page();
   void create_job_page();
+  void create_dxf_page();
+  void create_gerber_page();
   void create_settings_page();
   void create_port_tools();
   // Arrow pictures of the six jog buttons.
@@ -267,6 +317,21 @@ class TForm1 : public vcl::TForm {
   // A move without a step period (steps_per_mm[axis] or speed 0) is refused: true after telling
   // the operator.
   bool refuse_move_without_period(int axis, double speed);
+
+  // --- job tab: private members ---------------------------------------------------------------
+  // Runs a start sequence as a job (refused while one runs), then its end: stop flag cleared,
+  // motors off with off_drv, the job finished. An error ends it the same way before it goes on.
+  void run_start_sequence(const std::function<void()>& sequence);
+  void end_job();
+  // With CB_vozvrat: pen up, then X and Y to 0 at the rapid feed.
+  void return_to_origin();
+  // Opens the file of name_files; a missing one is told, gets the focus, and answers false.
+  bool open_job_file(std::ifstream& file);
+  // The tool to the idle height at the Z rapid speed; to Z 0 at the Z working speed.
+  void pen_up();
+  void pen_down();
+  // Pen up and a rapid move to (x, y), unless the tool is within the start tolerance of it.
+  void pen_to_start(double x, double y);
 
   // --- manual control and keyboard jog: private members -------------------------------------
   // One jog button: mmtostep(axis) steps at the jog speed, the coordinate moving the way of

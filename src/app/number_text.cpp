@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 #include "vcl/math.h"
@@ -13,70 +12,103 @@
 namespace {
 
 constexpr long double kScale = 10000.0L;  // ten-thousandths per unit
+constexpr int kScaleDigits = 4;
 
 [[noreturn]] void conversion_error(const std::string& text) {
   throw vcl::EConvertError("'" + text + "' is not a valid floating point value");
 }
 
-// The count of ten-thousandths of a fixed-point text, rounded exactly from its decimal digits.
-std::int64_t fixed_point_count(const std::string& text) {
-  double parsed = 0;
-  if (!vcl::TryStrToFloat(text, parsed)) conversion_error(text);  // the accepted form
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-  // text = sign digits (with one separator) [E exponent]; value = digits * 10^exponent
+// A number text split into value = 0.significant x 10^magnitude, read in one pass.
+struct DecimalText {
   bool negative = false;
-  std::string digits;
-  int exponent = 0;
-  std::size_t i = 0;
-  while (text[i] == ' ') ++i;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  for (; i < text.size() && text[i] != 'e' && text[i] != 'E' && text[i] != ' '; ++i) {
-    if (text[i] == vcl::DecimalSeparator) continue;
-    digits += text[i];
-    if (text.find(vcl::DecimalSeparator) < i) --exponent;
-  }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    long written = std::strtol(text.c_str() + i + 1, nullptr, 10);
-    if (written > 1000 || written < -1000) {
-      if (written < 0) return 0;
-      conversion_error(text);
-    }
-    exponent += static_cast<int>(written);
-  }
-  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  if (digits.empty()) return 0;  // zero, whatever its exponent
-  exponent += 4;                 // ten-thousandths
+  std::string significant;     // no leading or trailing zeros; empty for zero
+  std::int64_t magnitude = 0;  // the first significant digit stands for 10^(magnitude - 1)
+};
 
-  // Split into the whole count and the dropped digits.
-  std::string whole = digits;
-  std::string dropped;
-  if (exponent >= 0) {
-    whole.append(static_cast<std::size_t>(exponent), '0');
-  } else {
-    std::size_t cut = static_cast<std::size_t>(-exponent);
-    if (cut >= whole.size()) {
-      dropped = std::string(cut - whole.size(), '0') + whole;
-      whole.clear();
+// Beyond this a written exponent changes nothing: any such number is 0 or out of range. It
+// also keeps the magnitude far from the ends of its type, whatever the text's length.
+constexpr std::int64_t kExponentBound = 1'000'000'000'000'000;
+
+// Reads the accepted form: spaces, sign, digits with at most one separator, an optional
+// exponent, spaces. False for any other text.
+bool read_decimal(const std::string& text, DecimalText& number) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+  bool digits = false;
+  bool separator = false;
+  std::size_t zeros = 0;  // zeros read after the last significant digit
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == vcl::DecimalSeparator && !separator) {
+      separator = true;
+      continue;
+    }
+    if (!is_digit(c)) break;
+    digits = true;
+    const bool leading = number.significant.empty() && c == '0';
+    if (!separator && !leading) ++number.magnitude;
+    if (separator && leading) --number.magnitude;
+    if (leading) continue;
+    if (c == '0') {
+      ++zeros;
     } else {
-      dropped = whole.substr(whole.size() - cut);
-      whole.erase(whole.size() - cut);
+      number.significant.append(zeros, '0');
+      number.significant += c;
+      zeros = 0;
     }
   }
-  if (whole.size() > 19) conversion_error(text);
-  std::uint64_t count = whole.empty() ? 0 : std::stoull(whole);
-  if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    conversion_error(text);
+  if (!digits && !separator) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    const std::size_t first = i;
+    std::int64_t exponent = 0;
+    for (; i < n && is_digit(text[i]); ++i) {
+      exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentBound);
+    }
+    if (i == first) return false;
+    number.magnitude += negative_exponent ? -exponent : exponent;
   }
-  // Ties to even: above one half rounds up, exactly one half rounds to the even count.
-  if (!dropped.empty() && dropped[0] >= '5') {
-    bool above_half = dropped[0] > '5' || dropped.find_first_not_of('0', 1) != std::string::npos;
+  while (i < n && text[i] == ' ') ++i;
+  return i == n;
+}
+
+// The count of ten-thousandths of a fixed-point text, rounded exactly from its decimal digits:
+// ties to even.
+std::int64_t fixed_point_count(const std::string& text) {
+  DecimalText number;
+  if (!read_decimal(text, number)) conversion_error(text);
+  const std::string& digits = number.significant;
+  if (digits.empty()) return 0;  // zero, whatever its exponent
+
+  // Digits of the whole count; the ones after them are dropped by the rounding.
+  const std::int64_t whole_digits = number.magnitude + kScaleDigits;
+  constexpr std::int64_t kMostWholeDigits = std::numeric_limits<std::uint64_t>::digits10;
+  if (whole_digits > kMostWholeDigits) conversion_error(text);  // 10^19 and more
+  if (whole_digits < 0) return 0;                               // below 0.1 of the last place
+
+  const auto whole = static_cast<std::size_t>(whole_digits);
+  std::uint64_t count = 0;
+  for (std::size_t k = 0; k < whole; ++k) {
+    count = count * 10 + static_cast<std::uint64_t>(k < digits.size() ? digits[k] - '0' : 0);
+  }
+  if (whole < digits.size() && digits[whole] >= '5') {
+    // Exactly one half when no digit follows: the significant digits end in no zero.
+    const bool above_half = digits[whole] > '5' || whole + 1 < digits.size();
     if (above_half || count % 2 == 1) ++count;
   }
-  if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    conversion_error(text);
-  }
-  auto signed_count = static_cast<std::int64_t>(count);
-  return negative ? -signed_count : signed_count;
+  // The range is that of the signed count: -2^63 .. 2^63 - 1.
+  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) +
+                              (number.negative ? 1 : 0);
+  if (count > limit) conversion_error(text);
+  return number.negative ? static_cast<std::int64_t>(~count + 1) : static_cast<std::int64_t>(count);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "driver/driver_ini.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -226,10 +227,52 @@ std::string enter_section(std::string_view name, Section& section) {
   return "unknown section [" + std::string(name) + "] (expected $3BC, $378, $278 or sim)";
 }
 
+// The [sim] keys whose products with steps_per_mm are positions in steps.
+enum class MmKey { StepsPerMm, Travel, Start };
+constexpr std::array<std::string_view, 3> kMmKeys{"steps_per_mm", "travel_mm", "start_mm"};
+
 struct ParseState {
   Section section;
-  std::array<bool, 3> named{};  // a backend= line named the base
+  std::array<bool, 3> named{};    // a backend= line named the base
+  std::array<int, 3> mm_lines{};  // by MmKey: the line that last set the key, 0 = default
 };
+
+// Notes the line of an entry of [sim] that sets one of kMmKeys.
+void note_mm_line(const Line& line, int number, ParseState& state) {
+  if (state.section.kind != Section::Kind::Sim) return;
+  for (std::size_t k = 0; k < kMmKeys.size(); ++k) {
+    if (iequals(line.name, kMmKeys[k])) state.mm_lines[k] = number;
+  }
+}
+
+// The shortest text that reads back as `value`.
+std::string format_number(double value) {
+  std::array<char, 32> text;
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return std::string(text.data(), end);
+}
+
+// Every start and travel, in steps, within the machine's positions. On a fault answers the line
+// that completed it (the later of the two keys' lines), with what is wrong.
+std::string check_positions(const ParseState& state, const SimConfig& sim, int& number) {
+  constexpr std::array<char, kAxisCount> kAxisLetters{'X', 'Y', 'Z'};
+  constexpr auto kLimit = static_cast<double>(kPositionLimitSteps);
+  for (const MmKey key : {MmKey::Start, MmKey::Travel}) {
+    const auto& mm = key == MmKey::Start ? sim.start_mm : sim.travel_mm;
+    for (std::size_t a = 0; a < kAxisCount; ++a) {
+      const double steps = mm[a] * sim.steps_per_mm[a];
+      if (std::fabs(steps) <= kLimit) continue;
+      const auto k = static_cast<std::size_t>(key);
+      number =
+          std::max(state.mm_lines[k], state.mm_lines[static_cast<std::size_t>(MmKey::StepsPerMm)]);
+      return std::string(kMmKeys[k]) + " " + format_number(mm[a]) + " of " + kAxisLetters[a] +
+             " at steps_per_mm " + format_number(sim.steps_per_mm[a]) +
+             " lies beyond the machine's positions (" + std::to_string(kPositionLimitSteps) +
+             " steps either side of 0)";
+    }
+  }
+  return {};
+}
 
 std::string apply_entry(const Line& line, ParseState& state, DriverConfig& config) {
   switch (state.section.kind) {
@@ -262,6 +305,10 @@ void move_default_sim(const ParseState& state, DriverConfig& config) {
   }
 }
 
+std::string located(const std::string& file_name, int number, const std::string& what) {
+  return file_name + ":" + std::to_string(number) + ": " + what;
+}
+
 }  // namespace
 
 bool parse_driver_ini(std::istream& in, const std::string& file_name, DriverConfig& config,
@@ -276,11 +323,19 @@ bool parse_driver_ini(std::istream& in, const std::string& file_name, DriverConf
     std::string what = classify_line(view, line);
     if (what.empty() && line.kind == Line::Kind::Section)
       what = enter_section(line.name, state.section);
-    if (what.empty() && line.kind == Line::Kind::Entry) what = apply_entry(line, state, config);
+    if (what.empty() && line.kind == Line::Kind::Entry) {
+      what = apply_entry(line, state, config);
+      note_mm_line(line, number, state);
+    }
     if (!what.empty()) {
-      error = file_name + ":" + std::to_string(number) + ": " + what;
+      error = located(file_name, number, what);
       return false;
     }
+  }
+  int number = 0;
+  if (std::string what = check_positions(state, config.sim, number); !what.empty()) {
+    error = located(file_name, number, what);
+    return false;
   }
   move_default_sim(state, config);
   return true;

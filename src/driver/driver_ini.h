@@ -27,7 +27,9 @@ namespace driver {
 inline constexpr char kIniFileName[] = "lptdrv.ini";
 
 // Reads the settings text from `in` into `config`, starting from the defaults. On the first
-// malformed line answers false, with `error` = "<file_name>:<line>: <what is wrong>".
+// malformed line answers false, with `error` = "<file_name>:<line>: <what is wrong>"; so too
+// for a start_mm or travel_mm whose steps lie beyond kPositionLimitSteps, naming the later of
+// its line and the steps_per_mm line.
 bool parse_driver_ini(std::istream& in, const std::string& file_name, DriverConfig& config,
                       std::string& error);
 

@@ -37,6 +37,11 @@ class PortDriver final : public platform::Device {
 
   // The simulated machine, or nullptr when no base has it.
   SimMachine* sim() { return sim_.get(); }
+  // Writes what the simulated machine traced so far to its trace file (nothing without one).
+  // The host calls it when the program's message loop waits.
+  void flush_trace() {
+    if (sim_) sim_->flush_trace();
+  }
 
  private:
   // The backend of the code's port number, or nullptr when no port has that number.

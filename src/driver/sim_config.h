@@ -17,6 +17,11 @@ enum class SimMode : std::uint8_t {
   StepDir,  // one step bit and one direction bit per axis
 };
 
+// The positions an axis can take, in steps either side of 0: whole numbers of steps that a
+// double holds exactly, and so far from the ends of the position's type that no run of steps
+// reaches them. The start and the travel of every axis lie within them.
+inline constexpr std::int64_t kPositionLimitSteps = std::int64_t{1} << 53;
+
 // `spindle_bits` value that puts the Step/Dir spindle on control register bit 0.
 inline constexpr std::uint8_t kSpindleOnControl = 0;
 
@@ -29,9 +34,10 @@ struct SimConfig {
   std::uint8_t spindle_bits = kSpindleOnControl;
   // Machine steps per mm (half steps in phase mode); above 0.
   std::array<double, kAxisCount> steps_per_mm{400, 400, 400};
-  // An axis at or beyond its travel (mm) closes the max switch.
+  // An axis at or beyond its travel (mm) closes the max switch. At most kPositionLimitSteps.
   std::array<double, kAxisCount> travel_mm{150, 150, 50};
-  // Position at power-on (mm); an axis at or below 0 closes its home switch.
+  // Position at power-on (mm); an axis at or below 0 closes its home switch. Within
+  // kPositionLimitSteps either side of 0.
   std::array<double, kAxisCount> start_mm{5, 5, 5};
   // CSV trace file, one line per event; empty = no trace.
   std::string trace_path;

@@ -63,6 +63,9 @@ class SimMachine final : public PortBackend {
   bool switch_closed(Switch sw) const;
   void force_switch(Switch sw, std::optional<bool> closed);
 
+  // Writes the trace lines recorded so far to the trace file.
+  void flush_trace() { recorder_.flush(); }
+
   const std::vector<SimEvent>& events() const { return recorder_.events(); }
   std::uint64_t dropped_events() const { return recorder_.dropped(); }
   // Forgets the events, the dropped count and the step and lost-step counts; the position, the

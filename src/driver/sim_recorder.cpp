@@ -1,15 +1,22 @@
 #include "driver/sim_recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "platform/files.h"
 
 namespace driver {
 namespace {
 
-constexpr std::size_t kTraceBufferBytes = 1 << 16;
+// Lines wait in a buffer of one page, some 90 of them.
+constexpr std::size_t kTraceBufferBytes = 4096;
 
 // Formats one trace line into a fixed buffer, which is long enough for any line.
 class LineBuilder {
@@ -34,16 +41,17 @@ SimRecorder::SimRecorder(platform::Counter& clock, std::size_t max_events,
                          const std::string& trace_path)
     : clock_(clock), max_events_(max_events), trace_path_(trace_path) {
   if (trace_path_.empty()) return;
-  trace_ = std::fopen(trace_path_.c_str(), "w");
-  if (trace_ == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "fopen " + trace_path_);
+  trace_fd_ = ::open(trace_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (trace_fd_ < 0) {
+    throw std::system_error(errno, std::generic_category(), "open " + trace_path_);
   }
-  std::setvbuf(trace_, nullptr, _IOFBF, kTraceBufferBytes);
+  pending_.reserve(kTraceBufferBytes);
 }
 
 SimRecorder::~SimRecorder() {
-  if (trace_ == nullptr) return;
-  if (std::fclose(trace_) != 0 && trace_errno_ == 0) trace_errno_ = errno;
+  if (trace_fd_ < 0) return;
+  flush();
+  if (::close(trace_fd_) != 0 && trace_errno_ == 0) trace_errno_ = errno;
   if (trace_errno_ != 0) {
     std::fprintf(stderr, "lptdrv: write %s: %s\n", trace_path_.c_str(),
                  std::strerror(trace_errno_));
@@ -58,7 +66,7 @@ void SimRecorder::record(char axis, int dir, const std::array<std::int64_t, kAxi
   } else {
     ++dropped_;
   }
-  if (trace_ != nullptr) write_trace_line(event);
+  if (trace_fd_ >= 0) trace(event);
 }
 
 void SimRecorder::clear() {
@@ -66,7 +74,13 @@ void SimRecorder::clear() {
   dropped_ = 0;
 }
 
-void SimRecorder::write_trace_line(const SimEvent& event) {
+void SimRecorder::flush() {
+  if (trace_fd_ < 0 || pending_.empty()) return;
+  if (!platform::write_all(trace_fd_, pending_) && trace_errno_ == 0) trace_errno_ = errno;
+  pending_.clear();
+}
+
+void SimRecorder::trace(const SimEvent& event) {
   LineBuilder line;
   line.put(event.t_ns);
   line.put(',');
@@ -80,9 +94,10 @@ void SimRecorder::write_trace_line(const SimEvent& event) {
   line.put(',');
   line.put(event.spindle ? '1' : '0');
   line.put('\n');
-  if (std::fwrite(line.data(), 1, line.size(), trace_) != line.size() && trace_errno_ == 0) {
-    trace_errno_ = errno;
-  }
+  if (pending_.size() + line.size() > kTraceBufferBytes) flush();
+  if (pending_.empty()) pending_since_ns_ = event.t_ns;
+  pending_.append(line.data(), line.size());
+  if (event.t_ns - pending_since_ns_ >= kTraceLagNs) flush();
 }
 
 }  // namespace driver

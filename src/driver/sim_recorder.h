@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,12 @@ struct SimEvent {
   std::array<std::int64_t, kAxisCount> position{};  // steps after the event
 };
 
+// How long a trace line may wait in the buffer while further lines come (counter time).
+inline constexpr std::int64_t kTraceLagNs = 100'000'000;
+
+// The trace file only ever receives whole lines: they collect in a buffer, which goes to the
+// file when it is full, when its oldest line is kTraceLagNs old as a new one comes, and on
+// flush(), so that a reader following the file sees the machine move without one write per step.
 class SimRecorder {
  public:
   // Creates `trace_path` unless it is empty; throws std::system_error when that fails.
@@ -35,6 +40,9 @@ class SimRecorder {
 
   void record(char axis, int dir, const std::array<std::int64_t, kAxisCount>& position,
               bool spindle);
+  // Writes the buffered trace lines to the file. The driver's host calls it when the program
+  // waits for the operator; a write error is kept and reported at the end.
+  void flush();
 
   const std::vector<SimEvent>& events() const { return events_; }
   // Events that came after the first max_events.
@@ -43,15 +51,17 @@ class SimRecorder {
   void clear();
 
  private:
-  void write_trace_line(const SimEvent& event);
+  void trace(const SimEvent& event);
 
   platform::Counter& clock_;
   std::size_t max_events_;
   std::vector<SimEvent> events_;
   std::uint64_t dropped_ = 0;
   std::string trace_path_;
-  std::FILE* trace_ = nullptr;
-  int trace_errno_ = 0;  // first write failure, reported at the end
+  int trace_fd_ = -1;
+  std::string pending_;                // whole trace lines not yet in the file
+  std::int64_t pending_since_ns_ = 0;  // time stamp of the oldest of them
+  int trace_errno_ = 0;                // first write failure, reported at the end
 };
 
 }  // namespace driver

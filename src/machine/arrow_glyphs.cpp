@@ -40,7 +40,7 @@ void draw_arrow(vcl::TBitmap& picture, ArrowDirection direction) {
 }
 
 void TForm1::set_arrow_glyphs() {
-  const std::pair<vcl::TSpeedButton*, ArrowDirection> arrows[] = {
+  const std::pair<vcl::TBitBtn*, ArrowDirection> arrows[] = {
       {B_up, ArrowDirection::Up},     {B_down, ArrowDirection::Down},
       {B_left, ArrowDirection::Left}, {B_right, ArrowDirection::Right},
       {B_z_up, ArrowDirection::Up},   {B_z_down, ArrowDirection::Down}};

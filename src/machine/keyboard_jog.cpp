@@ -82,10 +82,11 @@ bool TForm1::key_jog_steps(int axis, int dir) {
       if (limit_holds_step(axis, motion)) return false;
       write_step_dir_step(axis, dir);
     } else {
-      key_jog_advance_phase(axis, dir);
+      // The switch before the delay; the phase advances only for the step that is written.
       if (limit_holds_step(axis, motion)) return false;
       tormoz(axis, speed_ru());
       key_jog_spindle(axis);
+      key_jog_advance_phase(axis, dir);
       write_phase_step(axis);
     }
     count_step(axis, dir);

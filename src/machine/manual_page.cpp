@@ -9,17 +9,17 @@ void TForm1::create_manual_page() {
 
   // Controls are created in tab order: the jog cross with B_stop in its middle, the track bars,
   // the two groups, off_dv_ru, the zero buttons, ДОМОЙ.
-  B_down = place(new vcl::TSpeedButton(this, page), 48, 336, 33, 33);
+  B_down = place(new vcl::TBitBtn(this, page), 48, 336, 33, 33);
   B_down->OnClick = vcl::bind(this, &TForm1::B_downClick);
-  B_left = place(new vcl::TSpeedButton(this, page), 0, 300, 33, 33);
+  B_left = place(new vcl::TBitBtn(this, page), 0, 300, 33, 33);
   B_left->OnClick = vcl::bind(this, &TForm1::B_leftClick);
-  B_right = place(new vcl::TSpeedButton(this, page), 96, 300, 33, 33);
+  B_right = place(new vcl::TBitBtn(this, page), 96, 300, 33, 33);
   B_right->OnClick = vcl::bind(this, &TForm1::B_rightClick);
-  B_up = place(new vcl::TSpeedButton(this, page), 48, 264, 33, 33);
+  B_up = place(new vcl::TBitBtn(this, page), 48, 264, 33, 33);
   B_up->OnClick = vcl::bind(this, &TForm1::B_upClick);
-  B_z_down = place(new vcl::TSpeedButton(this, page), 148, 336, 33, 33);
+  B_z_down = place(new vcl::TBitBtn(this, page), 148, 336, 33, 33);
   B_z_down->OnClick = vcl::bind(this, &TForm1::B_z_downClick);
-  B_z_up = place(new vcl::TSpeedButton(this, page), 148, 276, 33, 33);
+  B_z_up = place(new vcl::TBitBtn(this, page), 148, 276, 33, 33);
   B_z_up->OnClick = vcl::bind(this, &TForm1::B_z_upClick);
   set_arrow_glyphs();
   B_stop = button(this, page, "STOP", 36, 300, 57, 33);
@@ -35,9 +35,8 @@ void TForm1::create_manual_page() {
   TrackBar1->SetRange(1, 100);
   TrackBar1->SetPosition(30);
   TrackBar1->OnChange = vcl::bind(this, &TForm1::TrackBar1Change);
-  // Wider than designed, its unit moved right, so that the fastest speed "14,286" fits.
-  Label46 = label(this, page, "0.01", 192, 20, 36);
-  Label9 = label(this, page, "мм/с", 228, 20, 30);
+  Label46 = label(this, page, "0.01", 192, 20, 28);  // up to its unit
+  Label9 = label(this, page, "мм/с", 220, 20, 30);
   Label2 = label(this, page, "Растояние", 12, 68, 70);
   TrackBar2 = place(new vcl::TTrackBar(this, page), 4, 84, 249, 33);
   TrackBar2->SetRange(1, 12);

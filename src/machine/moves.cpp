@@ -11,10 +11,11 @@
 
 namespace {
 
-// Signed steps of an axis from `current` to `target` (mm), to the nearest, ties to even.
+// Signed steps of an axis from `current` to `target` (mm), to the nearest, ties to even. The
+// product is a double: a decimal target half a step away rounds as its decimal value does.
 std::int32_t step_count(double target, double current, double steps_per_mm) {
-  return static_cast<std::int32_t>(
-      vcl::Round((static_cast<long double>(target) - current) * steps_per_mm));
+  const double steps = (target - current) * steps_per_mm;
+  return static_cast<std::int32_t>(vcl::Round(steps));
 }
 
 // The proportional stepping loop over axes 1..counts.size(): the axis with the largest count
@@ -35,7 +36,8 @@ bool step_straight(TForm1& form, std::span<const std::int32_t> counts, double sp
   }
   for (std::int64_t i = 1; i <= longest; ++i) {
     for (std::size_t k = 0; k < counts.size(); ++k) {
-      const std::int64_t target = vcl::Round(static_cast<long double>(i) * ratio[k]);
+      const double share = static_cast<double>(i) * ratio[k];
+      const std::int64_t target = vcl::Round(share);
       const std::int64_t increment = target - done[k];
       done[k] = target;
       if (increment != 0) {

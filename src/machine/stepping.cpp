@@ -83,8 +83,9 @@ void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
   const int dir = steps > 0 ? 1 : -1;
   std::int64_t signed_steps = steps;
   if (dir != state.stepping.last_dir[axis]) {
-    state.stepping.backlash_steps = static_cast<std::int32_t>(vcl::Round(std::fabs(
-        static_cast<long double>(state.axes.backlash_mm[axis]) * state.axes.steps_per_mm[axis])));
+    // In double, as the move's own step counts: a decimal backlash rounds by its decimal value.
+    const double backlash = state.axes.backlash_mm[axis] * state.axes.steps_per_mm[axis];
+    state.stepping.backlash_steps = static_cast<std::int32_t>(vcl::Round(std::fabs(backlash)));
     signed_steps = dir * (std::llabs(steps) + state.stepping.backlash_steps);
   }
   const std::int64_t count = std::llabs(signed_steps);
@@ -93,28 +94,30 @@ void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
 
   // STEP 2: the drive mode, read once for the whole move.
   const bool step_dir = CheckBox20->Checked();
-  std::int32_t inc = 1;
-  if (!step_dir && CheckBox12->Checked()) {
-    inc = 2;
-    if (state.drive.phase_index[axis] % 2 == 0) state.drive.phase_index[axis] = 1;
-  }
+  const bool full_step = !step_dir && CheckBox12->Checked();
+  const std::int32_t inc = full_step ? 2 : 1;
 
-  // STEP 3: the steps; handlers dispatched here may set stop_flag or move the machine.
+  // STEP 3: the steps; handlers dispatched here may set stop_flag or move the machine. The
+  // phase index is that of the pattern last written: it advances only for a step that is
+  // written, after the delay, so that a step held by a switch and a move nested in the delay
+  // leave the next step one phase increment away from the windings.
   for (std::int64_t i = 0; i < count && state.flags.stop_flag == 0;) {
     vcl::Application->ProcessMessages();
     ++i;
     Gauge1->SetProgress(static_cast<int>(i * 100 / count));
+    tormoz(axis, speed);
+    if (limit_holds_step(axis, motion)) return;
     if (step_dir) {
-      tormoz(axis, speed);
-      if (limit_holds_step(axis, motion)) return;
       if (state.drive.spindle_pin_mask == -1 && state.drive.spindle_on != 0) {
         FPort->WritePort(current_lpt(), RegControl, 1);
       }
       write_step_dir_step(axis, dir);
     } else {
+      // Full step starts from a one-winding pattern: an even index first becomes 1.
+      if (full_step && i == 1 && state.drive.phase_index[axis] % 2 == 0) {
+        state.drive.phase_index[axis] = 1;
+      }
       advance_phase(axis, dir * inc);
-      tormoz(axis, speed);
-      if (limit_holds_step(axis, motion)) return;
       write_phase_step(axis);
     }
     count_step(axis, dir);

@@ -38,9 +38,10 @@ void TForm1::go_stop(const std::string& text) {
   F_stop->Label1->SetCaption(text);
   F_stop->SetWidth(character_count(text) <= 12 ? 160 : 320);
   F_stop->Show();
-  // The dialog's buttons write the answer into L_stop; closing the dialog is no answer.
+  // The dialog's buttons write the answer into L_stop; closing the dialog is no answer. The
+  // question may stand for minutes: each turn sleeps until the next message arrives.
   while (F_stop->L_stop->Caption() != "yes" && F_stop->L_stop->Caption() != "no") {
-    vcl::Application->ProcessMessages();
+    vcl::Application->HandleMessage();
     F_stop->Show();
   }
   if (F_stop->L_stop->Caption() == "no") {

@@ -37,19 +37,6 @@ bool link_target(const std::string& path, std::string& target, int& error) {
   return false;
 }
 
-bool write_all(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Writes, syncs and closes `fd`; answers 0 or the errno of the first failure.
 int finish_file(int fd, std::string_view text, mode_t mode, bool set_mode) {
   int error = 0;
@@ -68,6 +55,19 @@ int rewrite_in_place(const std::string& target, std::string_view text) {
 }
 
 }  // namespace
+
+bool write_all(int fd, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
 
 bool file_exists(const std::string& path) {
   struct stat entry {};

@@ -19,4 +19,8 @@ bool file_exists(const std::string& path);
 // Answers 0, or the errno of the failure; a failure leaves no temporary file behind.
 int replace_file(const std::string& path, std::string_view text);
 
+// Writes all of `text` to the open file `fd`, going on after interrupted and partial writes.
+// False, with errno set, when a write fails.
+bool write_all(int fd, std::string_view text);
+
 }  // namespace platform

@@ -88,14 +88,16 @@ bool LinuxPlatform::device_io_control(Handle handle, std::uint32_t code, void* i
     last_error_ = kErrorInvalidHandle;
     return false;
   }
+  // The device works on one buffer: the output, which holds the input first (without an input
+  // buffer the input is read from it), or without an output the input itself. The input must
+  // fit the buffer it is read from, and a size of output needs an output buffer.
   auto* buffer = static_cast<std::uint8_t*>(out != nullptr ? out : in);
-  if (in != nullptr && out != nullptr && in != out) {
-    if (out_size < in_size) {
-      last_error_ = kErrorInvalidParameter;  // the output cannot hold the request
-      return false;
-    }
-    std::memmove(out, in, in_size);
+  const bool input_in_output = in == nullptr || (out != nullptr && in != out);
+  if ((input_in_output && in_size > out_size) || (out == nullptr && out_size != 0)) {
+    last_error_ = kErrorInvalidParameter;
+    return false;
   }
+  if (in != nullptr && out != nullptr && in != out) std::memmove(out, in, in_size);
   std::uint32_t error = dev->control(code, buffer, in_size, out_size, bytes_returned);
   if (error != 0) {
     last_error_ = error;

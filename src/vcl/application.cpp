@@ -2,7 +2,7 @@
 // dispatch of event handlers with the default error report.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFont>
+#include <QPointer>
 
 #include <algorithm>
 #include <clocale>
@@ -12,13 +12,33 @@
 #include "forms.h"
 
 #include "extctrls.h"
+#include "qt_glue.h"
 
 namespace vcl {
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// The dispatcher of the window thread announces every wait for the next event: that is when
+// OnIdle runs. Joined once for each dispatcher, for whichever application object is current.
+void run_on_idle() {
+  static QPointer<QAbstractEventDispatcher> joined;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher == nullptr || dispatcher == joined) return;
+  joined = dispatcher;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+    if (Application != nullptr && Application->OnIdle) {
+      dispatch([] { Application->OnIdle(Application); });
+    }
+  });
+}
+
+}  // namespace
+
 TApplication::TApplication() : TComponent(nullptr) {
   Application = this;
+  run_on_idle();
 }
 
 TApplication::~TApplication() {
@@ -27,18 +47,6 @@ TApplication::~TApplication() {
   if (owns_qt_app_) delete QCoreApplication::instance();
   if (Application == this) Application = nullptr;
 }
-
-namespace {
-
-// The windows were laid out for the desktop fonts named here; the condensed DejaVu faces come
-// close to their widths, so that texts fit their places.
-void substitute_desktop_fonts() {
-  for (const char* name : {"MS Sans Serif", "Tahoma", "Arial"}) {
-    QFont::insertSubstitution(name, "DejaVu Sans Condensed");
-  }
-}
-
-}  // namespace
 
 void TApplication::Initialize() {
   substitute_desktop_fonts();
@@ -49,6 +57,7 @@ void TApplication::Initialize() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
   owns_qt_app_ = true;
+  run_on_idle();
   // Qt takes the desktop's locale for the C library too; the program's own number texts must
   // not follow it (printf and strtod keep the '.' of the C locale).
   std::setlocale(LC_NUMERIC, "C");
@@ -84,6 +93,10 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
   QCoreApplication::processEvents();
+}
+
+void TApplication::HandleMessage() {
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TApplication::Terminate() {

@@ -57,8 +57,9 @@ QWidget* TTabSheet::client() const {
 TTrackBar::TTrackBar(TComponent* owner, TWinControl* parent)
     : TControl(owner, parent, new QSlider(Qt::Horizontal, client_of(parent))) {
   QSlider* slider = slider_of(this);
-  slider->setRange(0, 10);  // the desktop's default range
+  slider->setRange(0, 10);  // the desktop's defaults: this range, a tick at every position
   slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(1);
   QObject::connect(slider, &QSlider::valueChanged, widget(), [this] {
     dispatch([this] {
       if (OnChange) OnChange(this);
@@ -97,8 +98,8 @@ void TTrackBar::SetPosition(int position) {
 
 TToolBar::TToolBar(TComponent* owner, TWinControl* parent, int height, int button_height)
     : TWinControl(owner, parent, new QWidget(client_of(parent))), button_height_(button_height) {
-  const QWidget* parent_client = client_of(parent);
-  SetBounds(0, 0, parent_client != nullptr ? parent_client->width() : 0, height);
+  SetHeight(height);
+  SetAlign(TAlign::alTop);
 }
 
 void TToolBar::Append(TControl* control) {

@@ -71,7 +71,8 @@ class TStatusBar : public TControl {
   Surface* surface_ = nullptr;
 };
 
-// A horizontal track bar. A change of the position, from code or by the operator, runs OnChange.
+// A horizontal track bar with a tick at every position. A change of the position, from code or by
+// the operator, runs OnChange.
 class TTrackBar : public TControl {
  public:
   TTrackBar(TComponent* owner, TWinControl* parent);
@@ -83,7 +84,8 @@ class TTrackBar : public TControl {
   TNotifyEvent OnChange;
 };
 
-// A tool bar along the top of its parent; controls placed on it stand left to right.
+// A tool bar along the top of its parent (aligned alTop); controls placed on it stand left to
+// right.
 class TToolBar : public TWinControl {
  public:
   TToolBar(TComponent* owner, TWinControl* parent, int height, int button_height);

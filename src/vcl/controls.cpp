@@ -2,27 +2,57 @@
 #include "controls.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
+#include <vector>
 
 #include "qt_glue.h"
 
 namespace vcl {
 
-QFont to_qfont(const TFont& font, bool antialiased) {
-  QFont result(to_qstring(font.Name));
-  if (font.Size > 0) {
-    result.setPointSize(font.Size);
-  } else {
-    result.setPixelSize(std::max(1, std::abs(font.Height)));
+// Keeps the aligned children of one container in their places: the top-aligned ones stacked
+// from the top in the order they were aligned, then the client-aligned ones over the rest.
+class TWinControl::Aligner final : public QObject {
+ public:
+  explicit Aligner(QWidget* client) : client_(client) { client->installEventFilter(this); }
+
+  void set(QWidget* child, TAlign align) {
+    std::erase_if(children_, [child](const Child& c) { return c.widget == child; });
+    if (align != TAlign::alNone) children_.push_back({child, align});
   }
-  result.setBold(font.Bold);
-  if (!antialiased) result.setStyleStrategy(QFont::NoAntialias);
-  return result;
-}
+
+  void realign() {
+    if (client_.isNull()) return;
+    QRect area = client_->rect();
+    for (const TAlign pass : {TAlign::alTop, TAlign::alClient}) {
+      for (const Child& child : children_) {
+        QWidget* widget = child.widget;
+        if (child.align != pass || widget == nullptr || widget->isHidden()) continue;
+        const int height = pass == TAlign::alTop ? widget->height() : std::max(0, area.height());
+        widget->setGeometry(area.left(), area.top(), area.width(), height);
+        if (pass == TAlign::alTop) area.setTop(area.top() + height);
+      }
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == client_ && event->type() == QEvent::Resize) realign();
+    return false;
+  }
+
+ private:
+  struct Child {
+    QPointer<QWidget> widget;
+    TAlign align;
+  };
+  QPointer<QWidget> client_;
+  std::vector<Child> children_;
+};
 
 bool operator_can_reach(const TControl& control) {
   if (control.widget() == nullptr || !control.widget()->isEnabled()) return false;
@@ -70,6 +100,11 @@ void TControl::SetWidth(int width) {
 }
 void TControl::SetHeight(int height) {
   widget_->resize(widget_->width(), height);
+}
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  if (parent_ != nullptr) parent_->align_child(widget_, align);
 }
 
 bool TControl::Visible() const {
@@ -125,6 +160,21 @@ void TControl::SetFocus() {
   // toolkit's focus is immediate.
   QWidget* window = widget_->window();
   if (window->isVisible() && !window->isActiveWindow()) QApplication::setActiveWindow(window);
+}
+
+TWinControl::TWinControl(TComponent* owner, TWinControl* parent, QWidget* widget)
+    : TControl(owner, parent, widget) {}
+
+TWinControl::~TWinControl() = default;
+
+void TWinControl::Realign() {
+  if (aligner_) aligner_->realign();
+}
+
+void TWinControl::align_child(QWidget* child, TAlign align) {
+  if (!aligner_) aligner_ = std::make_unique<Aligner>(client());
+  aligner_->set(child, align);
+  aligner_->realign();
 }
 
 TPanel::TPanel(TComponent* owner, TWinControl* parent)

@@ -2,6 +2,7 @@
 // Places are left, top, width, height in pixels of the parent's client area.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "graphics.h"
@@ -12,6 +13,11 @@ class QWidget;
 namespace vcl {
 
 class TWinControl;
+
+// Where a control stays when its parent changes size: at its own place (alNone), along the top
+// at the parent's full width (alTop), or over the area that the top-aligned controls leave
+// (alClient).
+enum class TAlign { alNone, alTop, alClient };
 
 class TControl : public TComponent {
  public:
@@ -24,6 +30,10 @@ class TControl : public TComponent {
   int Height() const;
   void SetWidth(int width);
   void SetHeight(int height);
+
+  // Takes the aligned place at once, and again at every change of the parent's size.
+  void SetAlign(TAlign align);
+  TAlign Align() const { return align_; }
 
   bool Visible() const;  // its own flag, whether or not the parent is shown
   void SetVisible(bool visible);
@@ -53,14 +63,26 @@ class TControl : public TComponent {
   QWidget* widget_;
   TFont font_;
   bool visible_ = true;
+  TAlign align_ = TAlign::alNone;
 };
 
 // A control that holds other controls.
 class TWinControl : public TControl {
  public:
-  using TControl::TControl;
+  ~TWinControl() override;
   // Widget that children are placed on.
   virtual QWidget* client() const { return widget(); }
+  // Gives the aligned children their places in the client area as it is now.
+  void Realign();
+
+ protected:
+  TWinControl(TComponent* owner, TWinControl* parent, QWidget* widget);
+
+ private:
+  friend class TControl;
+  class Aligner;
+  void align_child(QWidget* child, TAlign align);
+  std::unique_ptr<Aligner> aligner_;  // made for the first aligned child
 };
 
 // A plain container without a frame (also the base of pages and group boxes).

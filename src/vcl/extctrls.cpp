@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "qt_glue.h"
@@ -108,7 +109,11 @@ class TImage::Picture final : public TCanvas {
     image_.fill(Qt::white);
   }
   const QImage* image() const { return &image_; }
+  // A new white picture of the control's present size.
   void clear() {
+    if (!widget_.isNull() && widget_->size() != image_.size()) {
+      image_ = QImage(widget_->size(), QImage::Format_RGB32);
+    }
     image_.fill(Qt::white);
     if (!widget_.isNull()) widget_->update();
   }
@@ -144,9 +149,51 @@ void TImage::ClearPicture() {
   picture_->clear();
 }
 
+// Qt's scroll area learns its size, and so its scroll ranges, only when shown: a vertical position
+// set before is kept here and given to the scroll bar as soon as the shown area can take it, or
+// dropped when the operator scrolls first.
+class TScrollBox::StartPosition final : public QObject {
+ public:
+  explicit StartPosition(QScrollArea* area) : QObject(area), bar_(area->verticalScrollBar()) {
+    area->installEventFilter(this);
+    QObject::connect(bar_, &QScrollBar::rangeChanged, this, [this] { take(); });
+    QObject::connect(bar_, &QScrollBar::actionTriggered, this, [this] { wanted_.reset(); });
+  }
+
+  void set(int position) {
+    bar_->setValue(position);
+    if (shown_) {
+      wanted_.reset();
+    } else {
+      wanted_ = position;
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      shown_ = true;
+      take();
+    }
+    return false;
+  }
+
+ private:
+  void take() {
+    if (!wanted_) return;
+    bar_->setValue(*wanted_);
+    if (shown_ && bar_->value() == *wanted_) wanted_.reset();
+  }
+
+  QScrollBar* bar_;
+  std::optional<int> wanted_;
+  bool shown_ = false;
+};
+
 // The client is the area scrolled over; its size gives the scroll ranges.
 TScrollBox::TScrollBox(TComponent* owner, TWinControl* parent)
-    : TWinControl(owner, parent, new QScrollArea(client_of(parent))) {
+    : TWinControl(owner, parent, new QScrollArea(client_of(parent))),
+      start_position_(new StartPosition(area_of(this))) {
   auto* client_area = new QWidget;
   client_area->resize(0, 0);
   area_of(this)->setWidget(client_area);
@@ -172,10 +219,16 @@ int TScrollBox::HorzRange() const {
   return client()->width();
 }
 void TScrollBox::SetVertPosition(int position) {
-  area_of(this)->verticalScrollBar()->setValue(position);
+  start_position_->set(position);
 }
 int TScrollBox::VertPosition() const {
   return area_of(this)->verticalScrollBar()->value();
+}
+int TScrollBox::ClientWidth() const {
+  return area_of(this)->viewport()->width();
+}
+int TScrollBox::ClientHeight() const {
+  return area_of(this)->viewport()->height();
 }
 
 }  // namespace vcl

@@ -42,7 +42,8 @@ class TImage : public TControl {
   TImage(TComponent* owner, TWinControl* parent, int picture_width, int picture_height);
   ~TImage() override;
   TCanvas* Canvas();
-  // Empties the picture: drawing afterwards starts from a white picture.
+  // Empties the picture: drawing afterwards starts from a white picture of the control's
+  // present size.
   void ClearPicture();
 
  private:
@@ -60,8 +61,18 @@ class TScrollBox : public TWinControl {
   void SetHorzRange(int range);
   int VertRange() const;
   int HorzRange() const;
+  // A position set before the box was first shown is taken once it is shown with the range for
+  // it (the desktop's box knows its size from the start); afterwards a position is clamped to
+  // the range at once.
   void SetVertPosition(int position);
-  int VertPosition() const;
+  int VertPosition() const;  // the position shown
+  // The part of the area scrolled over that is in view.
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+ private:
+  class StartPosition;
+  StartPosition* start_position_;  // a child of the box's widget
 };
 
 }  // namespace vcl

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -82,8 +83,29 @@ class TForm::Window final : public QWidget {
   }
 
   void showEvent(QShowEvent* event) override {
-    if (!event->spontaneous()) place();
+    if (!event->spontaneous()) {
+      place();
+      dispatch([this] {
+        if (form_->OnShow) form_->OnShow(form_);
+      });
+    }
     QWidget::showEvent(event);
+  }
+
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+      dispatch([this] {
+        if (form_->OnActivate) form_->OnActivate(form_);
+      });
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    QWidget::mousePressEvent(event);
+    dispatch([this] {
+      if (form_->OnClick) form_->OnClick(form_);
+    });
   }
 
  private:
@@ -116,8 +138,11 @@ class TForm::Window final : public QWidget {
   void place() {
     if (placement_ == Placement::designed) return;
     QRect area = screen()->availableGeometry();
-    auto* owner = dynamic_cast<TForm*>(form_->Owner());
-    if (placement_ == Placement::owner_centre && owner != nullptr && owner->Visible()) {
+    // A form not owned by a form is centred on the main form, as the desktop does.
+    TForm* owner = dynamic_cast<TForm*>(form_->Owner());
+    if (owner == nullptr && Application != nullptr) owner = Application->MainForm();
+    if (placement_ == Placement::owner_centre && owner != nullptr && owner != form_ &&
+        owner->Visible()) {
       area = owner->widget()->frameGeometry();
     }
     const QRect frame = frameGeometry();
@@ -144,6 +169,7 @@ class TForm::Release final : public QObject {
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, nullptr, new Window(this)) {
   SetVisible(false);
+  SetFont(TFont{});  // the desktop's default face, which the controls take over
 }
 
 TForm::~TForm() {
@@ -163,6 +189,7 @@ void TForm::SetClientSize(int width, int height) {
   } else {
     widget()->setFixedSize(width, height);
   }
+  Realign();  // a hidden window hears of its new size only when shown
 }
 int TForm::ClientWidth() const {
   return widget()->width();

@@ -25,7 +25,8 @@ class TForm : public TWinControl {
   int ClientHeight() const;
   void SetBorderStyle(TFormBorderStyle style);
   void CenterOnScreen();
-  // Centred on the owner form (or the screen without one) when next shown.
+  // Centred on the owner form when next shown; a form owned by the application is centred on
+  // the main form; on the screen while that form is hidden.
   void CenterOnOwner();
 
   // Key preview: every character key typed in this window reaches OnKeyPress before the focused
@@ -41,6 +42,12 @@ class TForm : public TWinControl {
   // A new size of the window, by the operator or the program: the handler may change it, or
   // refuse it (Resize false), and the window keeps its size.
   std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)> OnCanResize;
+
+  // Every time the window becomes visible (it may change its size there); when it becomes the
+  // active window; a click on the window itself, outside its controls.
+  TNotifyEvent OnShow;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnClick;
 
   // An operator key press in this window: the key preview, then the focused control.
   void KeyPress(char key);
@@ -79,11 +86,19 @@ class TApplication : public TComponent {
   void Run();
   // Dispatches pending messages once and returns.
   void ProcessMessages();
+  // Waits, without using the processor, until a message arrives (an event, a posted call, a
+  // timer, the operator's input) and dispatches the pending messages then.
+  void HandleMessage();
   void Terminate();
   bool Terminated() const { return terminated_; }
 
   // The default error report: a message box with the exception's text.
   void ShowException(const std::exception& error);
+
+  // Runs as a message loop turns to wait for the next message, when the application has nothing
+  // else to do: in Run, HandleMessage and a modal dialog's loop, never in ProcessMessages. It
+  // must not dispatch messages itself.
+  TNotifyEvent OnIdle;
 
  private:
   friend class TForm;

@@ -36,6 +36,45 @@ double ray_angle(const QRectF& box, int x, int y) {
   return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
 }
 
+// A line of a one-pixel pen straight into a 32-bit picture: every pixel from one end to the
+// other, both ends included, as the painter sets them without antialiasing, at a fraction of
+// its cost per line. False (nothing drawn) for a picture of another format, or for a line whose
+// ends lie so far off the picture that the painter's clipping is the cheaper way.
+bool draw_pixel_line(QImage& image, TPoint from, TPoint to, TColor color) {
+  constexpr int kReach = 4096;  // pixels beyond the picture that the walk may cover
+  const int width = image.width();
+  const int height = image.height();
+  if (image.format() != QImage::Format_RGB32) return false;
+  for (const TPoint& p : {from, to}) {
+    if (p.x < -kReach || p.y < -kReach || p.x > width + kReach || p.y > height + kReach) {
+      return false;
+    }
+  }
+  const QRgb rgb = to_qcolor(color).rgb();
+  const int dx = std::abs(to.x - from.x);
+  const int dy = -std::abs(to.y - from.y);
+  const int step_x = from.x < to.x ? 1 : -1;
+  const int step_y = from.y < to.y ? 1 : -1;
+  int error = dx + dy;
+  int x = from.x;
+  int y = from.y;
+  for (;;) {
+    if (x >= 0 && y >= 0 && x < width && y < height) {
+      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
+    }
+    if (x == to.x && y == to.y) return true;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += step_x;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += step_y;
+    }
+  }
+}
+
 }  // namespace
 
 void TCanvas::changed(const TRect&) {}
@@ -63,7 +102,7 @@ void TCanvas::LineTo(int x, int y) {
   const TPoint from = pen_pos_;
   pen_pos_ = {x, y};
   if (picture()->isNull()) return;
-  {
+  if (Pen.Width > 1 || !draw_pixel_line(*picture(), from, {x, y}, Pen.Color)) {
     QPainter painter;
     begin(painter, true);
     painter.drawLine(from.x, from.y, x, y);
@@ -106,6 +145,10 @@ void TCanvas::FillRect(const TRect& rect) {
                      to_qcolor(Brush.Color));
   }
   changed(rect);
+}
+
+int TCanvas::TextWidth(const std::string& text) const {
+  return QFontMetrics(to_qfont(Font, false)).horizontalAdvance(to_qstring(text));
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {

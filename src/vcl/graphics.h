@@ -86,6 +86,8 @@ class TCanvas {
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   void FillRect(const TRect& rect);  // with the brush
   void TextOut(int x, int y, const std::string& text);
+  // Pixels that TextOut advances the pen by for `text` in the present font.
+  int TextWidth(const std::string& text) const;
 
   TColor Pixel(int x, int y) const;  // outside the picture: clWhite
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/files.h"
 #include "sysutils.h"
@@ -18,6 +19,16 @@ std::string trimmed(const std::string& text) {
   if (first == std::string::npos) return "";
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+EIniFileException write_error(const std::string& file_name) {
+  return EIniFileException("Unable to write to " + file_name);
+}
+
+bool has_line_break(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
 }
 
 bool same_name(const std::string& a, const std::string& b) {
@@ -59,7 +70,12 @@ TIniFile::TIniFile(const std::string& file_name) : file_name_(file_name) {
   }
   std::ostringstream content;
   content << file.rdbuf();
-  std::istringstream text(content.str());
+  std::string whole = content.str();
+  if (whole.starts_with(kByteOrderMark)) {
+    byte_order_mark_ = true;
+    whole.erase(0, kByteOrderMark.size());
+  }
+  std::istringstream text(whole);
   std::string line;
   bool crlf = false;
   while (std::getline(text, line)) {
@@ -126,6 +142,9 @@ double TIniFile::ReadFloat(const std::string& section, const std::string& key,
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+  if (has_line_break(section) || has_line_break(key) || has_line_break(value)) {
+    throw write_error(file_name_);
+  }
   const std::vector<std::string> before = lines_;
   const std::string line = key + "=" + value;
   const int index = find_key(section, key);
@@ -175,10 +194,10 @@ void TIniFile::WriteFloat(const std::string& section, const std::string& key, do
 }
 
 void TIniFile::save() const {
-  std::string text;
+  std::string text(byte_order_mark_ ? kByteOrderMark : "");
   for (const std::string& line : lines_) text += line + line_end_;
   if (unreadable_ || platform::replace_file(file_name_, text) != 0) {
-    throw EIniFileException("Unable to write to " + file_name_);
+    throw write_error(file_name_);
   }
 }
 

@@ -1,7 +1,7 @@
 // INI files in the desktop's private-profile format: "[section]" lines and "key=value" lines;
 // section and key names match without regard to letter case; every other line is kept as it
-// stands. Every write updates the file at once, whole, through platform::replace_file, so a file
-// is never left half-written.
+// stands, and so is a leading UTF-8 byte-order mark. Every write updates the file at once,
+// whole, through platform::replace_file, so a file is never left half-written.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,9 @@ class TIniFile : public TObject {
   bool ReadBool(const std::string& section, const std::string& key, bool default_value) const;
   double ReadFloat(const std::string& section, const std::string& key, double default_value) const;
 
-  // Raise EIniFileException "Unable to write to <file>" when the file cannot be written.
+  // Raise EIniFileException "Unable to write to <file>" when the file cannot be written, and
+  // without writing anything when the section, the key or the value holds a line break (CR or
+  // LF), which would make lines of its own in the file.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
@@ -45,7 +47,8 @@ class TIniFile : public TObject {
   std::string file_name_;
   std::vector<std::string> lines_;
   std::string line_end_ = "\n";
-  bool unreadable_ = false;  // the file is there but could not be read
+  bool byte_order_mark_ = false;  // the file starts with the UTF-8 byte-order mark
+  bool unreadable_ = false;       // the file is there but could not be read
 };
 
 }  // namespace vcl

@@ -12,7 +12,8 @@ std::int64_t Round(long double value) {
 
 double RoundTo(double value, int digit) {
   const long double factor = std::pow(10.0L, static_cast<long double>(digit));
-  return static_cast<double>(static_cast<long double>(Round(value / factor)) * factor);
+  // In floating point, not through an integer: a value beyond the 64-bit range stays itself.
+  return static_cast<double>(std::nearbyint(value / factor) * factor);
 }
 
 }  // namespace vcl

@@ -28,7 +28,11 @@ inline TColor from_qrgb(QRgb rgb) {
              static_cast<std::uint8_t>(qBlue(rgb)));
 }
 
-// Size in points when set, else the height in pixels. Canvases draw text without antialiasing.
+// The desktop faces are drawn in a stand-in face from then on; called before any window is made.
+void substitute_desktop_fonts();
+// Size in points when set (at the desktop's 96 pixels per inch), else the height in pixels; the
+// desktop faces narrowed to the widths the windows were laid out for. Canvases draw text without
+// antialiasing.
 QFont to_qfont(const TFont& font, bool antialiased = true);
 
 // The Qt parent of a new control's widget.

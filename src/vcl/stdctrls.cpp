@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include "qt_glue.h"
+#include "single_line.h"
 
 namespace vcl {
 
@@ -55,6 +57,20 @@ class LabelWidget final : public QWidget {
   QString text_;
 };
 
+// A check box that tells of a key pressed on it before it handles the key.
+class CheckBoxWidget final : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+  std::function<void(std::uint16_t& key)> on_key;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    std::uint16_t key = static_cast<std::uint16_t>(event->key());
+    if (on_key) on_key(key);
+    QCheckBox::keyPressEvent(event);
+  }
+};
+
 LabelWidget* label_of(const TLabel* label) {
   return static_cast<LabelWidget*>(label->widget());
 }
@@ -90,10 +106,11 @@ void TButton::SetGlyph(const TBitmap& glyph, TColor transparent) {
 }
 
 void TButton::Click() {
-  if (operator_can_reach(*this))
-    dispatch([this] {
-      if (OnClick) OnClick(this);
-    });
+  if (!operator_can_reach(*this)) return;
+  if ((widget()->focusPolicy() & Qt::ClickFocus) != 0) SetFocus();  // as the mouse gives it
+  dispatch([this] {
+    if (OnClick) OnClick(this);
+  });
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent) : TButton(owner, parent) {
@@ -101,12 +118,17 @@ TSpeedButton::TSpeedButton(TComponent* owner, TWinControl* parent) : TButton(own
 }
 
 TCheckBox::TCheckBox(TComponent* owner, TWinControl* parent)
-    : TControl(owner, parent, new QCheckBox(client_of(parent))) {
+    : TControl(owner, parent, new CheckBoxWidget(client_of(parent))) {
   QObject::connect(check_box_of(this), &QCheckBox::toggled, widget(), [this] {
     dispatch([this] {
       if (OnClick) OnClick(this);
     });
   });
+  static_cast<CheckBoxWidget*>(widget())->on_key = [this](std::uint16_t& key) {
+    dispatch([this, &key] {
+      if (OnKeyDown) OnKeyDown(this, key);
+    });
+  };
 }
 
 std::string TCheckBox::Caption() const {
@@ -134,6 +156,7 @@ void TCheckBox::Click() {
 
 TEdit::TEdit(TComponent* owner, TWinControl* parent)
     : TControl(owner, parent, new QLineEdit(client_of(parent))) {
+  line_edit_of(this)->setValidator(new SingleLineValidator(widget()));
   QObject::connect(line_edit_of(this), &QLineEdit::textEdited, widget(), [this] {
     dispatch([this] {
       if (OnChange) OnChange(this);
@@ -146,9 +169,9 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-  const QString new_text = to_qstring(text);
-  if (new_text == line_edit_of(this)->text()) return;
-  line_edit_of(this)->setText(new_text);
+  const QString before = line_edit_of(this)->text();
+  line_edit_of(this)->setText(to_qstring(text));
+  if (line_edit_of(this)->text() == before) return;  // a text cut to what was there
   if (OnChange) OnChange(this);
 }
 

@@ -1,6 +1,8 @@
 // Standard controls: buttons, check boxes, edits, labels, group boxes, combo boxes.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ class TButton : public TControl {
   void SetCaption(const std::string& caption);
   // The picture; pixels of `transparent` are not drawn.
   void SetGlyph(const TBitmap& glyph, TColor transparent);
-  // An operator click: runs OnClick unless the button is disabled or hidden.
+  // An operator click: unless the button is disabled or hidden, it takes the focus (when it
+  // takes any) and runs OnClick.
   void Click();
   TNotifyEvent OnClick;
 
@@ -48,9 +51,14 @@ class TCheckBox : public TControl {
   void SetChecked(bool checked);
   // An operator click: toggles and runs OnClick, unless disabled or hidden.
   void Click();
+  // A key pressed while the box has the focus, before the box itself handles it (the space bar
+  // then toggles it); Key is the key's code (its character's code for a character key).
+  std::function<void(TObject* Sender, std::uint16_t& Key)> OnKeyDown;
   TNotifyEvent OnClick;
 };
 
+// A single-line edit: its text never holds a line break. A paste keeps the first line of what
+// is pasted, and SetText the first line of its text.
 class TEdit : public TControl {
  public:
   TEdit(TComponent* owner, TWinControl* parent);
@@ -60,12 +68,6 @@ class TEdit : public TControl {
   // Operator typing: the text as if typed into the focused edit (key preview runs first).
   void Type(const std::string& text);
   TNotifyEvent OnChange;
-};
-
-// The masked edit is used without a mask here.
-class TMaskEdit : public TEdit {
- public:
-  using TEdit::TEdit;
 };
 
 // A label of fixed size: a new caption repaints it without changing any geometry.

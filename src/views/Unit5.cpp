@@ -30,7 +30,7 @@ TRab_stol::TRab_stol(vcl::TComponent* owner) : vcl::TForm(owner) {
   ToolBar1->Append(Button2);
 
   ScrollBox1 = new vcl::TScrollBox(this, this);
-  ScrollBox1->SetBounds(0, 29, 594, 613 - 29);
+  ScrollBox1->SetAlign(vcl::TAlign::alClient);
   Image1 = new vcl::TImage(this, ScrollBox1, 2000, 2000);
   Image1->SetBounds(0, 0, 2000, 2000);
   ScrollBox1->SetVertRange(2000);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +91,17 @@ TEST(JobModesSave, CreatesTheFileWithTheTextsAsTyped) {
   EXPECT_EQ(harness::read_file(path),
             "[rez]\nsped=abc\nsped2=2\nsped_dow=2\nsped_up=2\npero=1\nglubs=1\n");
   EXPECT_TRUE(program.dialogs().messages.empty());
+}
+
+TEST(JobModesSave, PastedLineBreakMakesNoLineOfItsOwn) {
+  Program program;
+  QGuiApplication::clipboard()->setText("2\nsped=999");
+  auto* edit = static_cast<QLineEdit*>(program.form().e_sped->widget());
+  edit->selectAll();
+  edit->paste();
+  program.form().SpeedButton2->Click();
+  EXPECT_EQ(harness::read_file(program.folder() + "rez.ini"),
+            "[rez]\nsped=2\nsped2=2\nsped_dow=2\nsped_up=2\npero=1\nglubs=1\n");
 }
 
 }  // namespace

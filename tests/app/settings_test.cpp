@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "harness/program_harness.h"
@@ -43,6 +44,15 @@ TEST(SettingsLoad, SectionLineOnlyGivesTheReadDefaults) {
   EXPECT_EQ(state.drive.dir_masks[3], 1);
   EXPECT_EQ(state.display.table_scale, 20);
   EXPECT_TRUE(program.dialogs().messages.empty());
+}
+
+TEST(SettingsLoad, ByteOrderMarkBeforeTheSectionIsReadPastAndKept) {
+  Program program = with_cfg("\xEF\xBB\xBF[SOME]\nitx=200\n");
+  EXPECT_EQ(program.state().axes.steps_per_mm[1], 200);
+  program.form().Button9->Click();
+  const std::string saved = harness::read_file(program.folder() + "cfg.ini");
+  EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[SOME]\nitx=200\n")) << saved;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;  // no second section
 }
 
 TEST(SettingsLoad, MissingFileIsReportedAndTheDesignValuesStay) {

@@ -159,6 +159,41 @@ TEST_F(VclIniFile, UnwritableFolderRaisesAndChangesNothing) {
   EXPECT_FALSE(ini.ValueExists("s", "k"));
 }
 
+TEST_F(VclIniFile, RefusesLineBreaksInNamesAndValuesAndWritesNothing) {
+  const std::string before = "[job]\nsped=5\n";
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"job", "sped", "2\nsped=999"}, {"job", "sped", "2\r"}, {"job", "sp\ned", "1"},
+      {"job", "\rsped", "1"},         {"jo\nb", "sped", "1"}, {"job]\n[x", "sped", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key + "/" + c.value);
+    write_file(before);
+    vcl::TIniFile ini(path_);
+    try {
+      ini.WriteString(c.section, c.key, c.value);
+      ADD_FAILURE() << "no error";
+    } catch (const vcl::EIniFileException& error) {
+      EXPECT_EQ(error.Message(), "Unable to write to " + path_);
+    }
+    EXPECT_EQ(file_text(), before);
+    EXPECT_EQ(ini.ReadString("job", "sped", ""), "5");
+  }
+}
+
+TEST_F(VclIniFile, ReadsPastALeadingByteOrderMarkAndKeepsIt) {
+  write_file("\xEF\xBB\xBF[cfg]\r\nsp=9\r\n");
+  vcl::TIniFile ini(path_);
+  EXPECT_TRUE(ini.SectionExists("cfg"));
+  EXPECT_EQ(ini.ReadInteger("cfg", "sp", 0), 9);
+  ini.WriteInteger("cfg", "sp", 7);
+  ini.WriteString("cfg", "new", "1");
+  EXPECT_EQ(file_text(), "\xEF\xBB\xBF[cfg]\r\nsp=7\r\nnew=1\r\n");
+}
+
 TEST_F(VclIniFile, LeavesNoTemporaryFileBehind) {
   vcl::TIniFile ini(path_);
   ini.WriteInteger("s", "a", 1);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(VclRound, TiesGoToEven) {
@@ -36,11 +38,19 @@ TEST(VclRoundTo, RoundsAtTheGivenDigit) {
       {150, 2, 200},
       {250, 2, 200},
       {-1.23456, -4, -1.2346},
+      // Beyond the 64-bit range of ten-thousandths: whole already, and kept.
+      {1e30, -4, 1e30},
+      {-3e18, -4, -3e18},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " at " << c.digit);
     EXPECT_DOUBLE_EQ(vcl::RoundTo(c.value, c.digit), c.rounded);
   }
+}
+
+TEST(VclRoundTo, KeepsInfinity) {
+  EXPECT_EQ(vcl::RoundTo(std::numeric_limits<double>::infinity(), -4),
+            std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

@@ -78,6 +78,48 @@ TEST(NumberText, ConversionsFollowTheFixedPointRules) {
   }
 }
 
+// The range is judged from the number's value: neither a long exponent nor a long run of digits
+// is an error by itself, and neither overflows on the way.
+TEST(NumberText, RangeIsJudgedFromTheValue) {
+  const std::string zeros(100'000, '0');
+  const struct {
+    std::string text;
+    double value;  // NAN: the conversion error
+  } cases[] = {
+      {"0E1001", 0},
+      {"0E2000", 0},
+      {"0,0E5000", 0},
+      {"1" + std::string(1010, '0') + "E-1001", 1e9},
+      {"0," + std::string(1004, '0') + "1E1009", 10000},
+      {"0E99999999999999999999", 0},
+      {"1E-99999999999999999999", 0},
+      {"1E99999999999999999999", kError},
+      {"1E+2147483648", kError},
+      {"5E-2147483653", 0},
+      {zeros + "1", 1},
+      {"1" + zeros, kError},
+      {"1" + zeros + "E-100000", 1},
+      {"0," + zeros + "1", 0},
+      {"0," + zeros + "1E100001", 1},
+      {"0,00005" + zeros + "1", 0.0001},  // above the half, however far down
+      {"0,00015" + zeros, 0.0002},        // exactly the half: ties to even
+      {"1E14", 1e14},
+      {"1E15", kError},
+      {"922337203685477,58075", kError},  // rounds to one beyond the largest count
+      {"-922337203685477,5808", -922337203685477.5808},
+      {"-922337203685477,5809", kError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const double value = convert(fixed_point_value, c.text, c.text);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(value)) << value;
+    } else {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
 TEST(NumberText, DotToCommaReplacesEveryPointAndNothingElse) {
   EXPECT_EQ(dot_to_comma("1.2.3"), "1,2,3");
   EXPECT_EQ(dot_to_comma("a,b. c"), "a,b, c");

@@ -172,8 +172,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "bad value \"-1\" in travel_mm"},
         MalformedCase{"NumberWithText", "[sim]\nstart_mm=5,5mm,5\n", 2, "bad value \"5mm\""},
         MalformedCase{"NotFinite", "[sim]\nstart_mm=5,inf,5\n", 2, "bad value \"inf\""},
-        MalformedCase{"DecimalCommas", "[sim]\nstart_mm=0,5,0,5,0,5\n", 2, "found 6"}),
+        MalformedCase{"DecimalCommas", "[sim]\nstart_mm=0,5,0,5,0,5\n", 2, "found 6"},
+        // Starts and travels in steps lie within the machine's positions; the later of the two
+        // lines that give the product is named.
+        MalformedCase{
+            "StartBeyondThePositions", "[sim]\nstart_mm=5,5,1e17\n", 2,
+            "start_mm 1e+17 of Z at steps_per_mm 400 lies beyond the machine's positions"},
+        MalformedCase{"NegativeStartBeyond", "[sim]\nstart_mm=-3e13,5,5\n", 2,
+                      "start_mm -3e+13 of X"},
+        MalformedCase{"StepsPerMmPutsTheStartBeyond",
+                      "[sim]\nstart_mm=5,5,1e13\n\nsteps_per_mm=400,400,1000\n", 4,
+                      "start_mm 1e+13 of Z at steps_per_mm 1000"},
+        MalformedCase{"StepsPerMmPutsTheDefaultStartBeyond", "[sim]\nsteps_per_mm=1e300,400,400\n",
+                      2, "start_mm 5 of X"},
+        MalformedCase{"TravelBeyondThePositions", "[sim]\ntravel_mm=150,1e14,50\n", 2,
+                      "travel_mm 1e+14 of Y"}),
     [](const auto& row) { return row.param.name; });
+
+TEST(DriverIniTest, PositionsUpToTheLimitAreAccepted) {
+  // 2^53 steps at 400 steps per mm; the start is judged by the steps per mm that follow it.
+  const DriverConfig config = parsed(
+      "[sim]\nstart_mm=0,-22517998136852.48,0\nsteps_per_mm=400,400,1e15\n"
+      "travel_mm=22517998136852.48,150,9\n");
+  EXPECT_EQ(config.sim.start_mm[1] * config.sim.steps_per_mm[1],
+            -static_cast<double>(driver::kPositionLimitSteps));
+  EXPECT_EQ(config.sim.travel_mm[0] * config.sim.steps_per_mm[0],
+            static_cast<double>(driver::kPositionLimitSteps));
+}
 
 TEST(DriverIniFileTest, MalformedFileIsEinvalAndNamesItsPath) {
   TempDir dir;

@@ -1,6 +1,7 @@
 // The CSV trace of the simulated machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -66,6 +67,59 @@ TEST_F(SimTraceTest, TraceKeepsEventsBeyondTheMemoryBound) {
     EXPECT_EQ(sim.dropped_events(), 1u);
   }
   EXPECT_EQ(read_file(dir_.path() / "trace.csv"), "0,X,1,2001,2000,2000,0\n");
+}
+
+// One X step of the Step/Dir wiring: its step bit rises.
+void step_x(SimMachine& sim) {
+  sim.write(Register::Data, 8);
+  sim.write(Register::Data, 0);
+}
+
+TEST_F(SimTraceTest, FileHoldsWholeLinesOnlyAndTakesThemManyAtATime) {
+  const std::string path = (dir_.path() / "trace.csv").string();
+  SimMachine sim(traced(SimMode::StepDir), clock_);
+  constexpr int kSteps = 2000;
+  std::size_t size = 0;
+  int writes = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    step_x(sim);
+    const std::string text = read_file(path);
+    ASSERT_TRUE(text.empty() || text.back() == '\n') << "after step " << i;
+    writes += text.size() != size;
+    size = text.size();
+  }
+  EXPECT_GE(writes, 1);
+  EXPECT_LE(writes, kSteps / 50);
+  sim.flush_trace();
+  const std::string text = read_file(path);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kSteps);
+  EXPECT_TRUE(text.ends_with("0,X,-1,0,2000,2000,0\n"));
+}
+
+TEST_F(SimTraceTest, FlushWritesWhatWasRecorded) {
+  const std::string path = (dir_.path() / "trace.csv").string();
+  SimMachine sim(traced(SimMode::StepDir), clock_);
+  step_x(sim);
+  step_x(sim);
+  EXPECT_EQ(read_file(path), "");
+  sim.flush_trace();
+  EXPECT_EQ(read_file(path), "0,X,-1,1999,2000,2000,0\n0,X,-1,1998,2000,2000,0\n");
+  sim.flush_trace();  // nothing new
+  EXPECT_EQ(read_file(path), "0,X,-1,1999,2000,2000,0\n0,X,-1,1998,2000,2000,0\n");
+}
+
+TEST_F(SimTraceTest, LinesWaitNoLongerThanTheLagWhileStepsCome) {
+  const std::string path = (dir_.path() / "trace.csv").string();
+  SimMachine sim(traced(SimMode::StepDir), clock_);
+  step_x(sim);
+  clock_.advance(driver::kTraceLagNs / 1000 - 1);  // 1 MHz: a tick is 1000 ns
+  step_x(sim);
+  EXPECT_EQ(read_file(path), "");
+  clock_.advance(1);
+  step_x(sim);
+  EXPECT_EQ(read_file(path),
+            "0,X,-1,1999,2000,2000,0\n99999000,X,-1,1998,2000,2000,0\n"
+            "100000000,X,-1,1997,2000,2000,0\n");
 }
 
 TEST_F(SimTraceTest, TraceThatCannotBeCreatedFailsWithItsErrno) {

@@ -237,7 +237,24 @@ TEST_F(KeyJogTest, LimitTestComesBeforeTheStepDelay) {
   const std::int64_t last_tick = state().stepping.last_tick;
   form().KeyPress('4');
   EXPECT_EQ(state().stepping.last_tick, last_tick);  // the held step did not wait ...
-  EXPECT_EQ(state().drive.phase_index[kAxisX], 8);   // ... but its phase had advanced
+  EXPECT_EQ(state().drive.phase_index[kAxisX], 1);   // ... nor move the phase off the windings
+}
+
+// The held step of a key leaves the phase at the pattern on the windings: the key the other way
+// makes all of its steps, in half and in full step.
+TEST_F(KeyJogTest, KeyTheOtherWayAfterAHeldStepLosesNoStep) {
+  for (const bool full_step : {false, true}) {
+    SCOPED_TRACE(full_step ? "full step" : "half step");
+    form().CheckBox18->SetChecked(true);
+    form().CheckBox12->SetChecked(full_step);
+    program.after_writes(6, [&] { sim().force_switch(Switch::XHome, true); });
+    form().KeyPress('4');
+    sim().force_switch(Switch::XHome, std::nullopt);
+    sim().clear_record();
+    form().KeyPress('6');
+    EXPECT_EQ(machine_path(sim()), std::vector<std::string>(5, full_step ? "X+2" : "X+"));
+    EXPECT_EQ(sim().lost_steps(Axis::X), 0);
+  }
 }
 
 TEST_F(KeyJogTest, SwitchClosingDuringTheKeyDropsTheRestOfIt) {

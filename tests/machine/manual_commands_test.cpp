@@ -162,6 +162,16 @@ TEST_F(HomeTest, DrivesXThenYToTheirHomeSwitches) {
   EXPECT_NE(Bytes(writes.end() - 3, writes.end()), kMotorsOff);
 }
 
+TEST_F(HomeTest, NextMoveAwayFromTheSwitchMakesEveryStep) {
+  state().axes.backlash_mm[kAxisX] = 0;
+  form().Button2->Click();
+  ASSERT_TRUE(sim().switch_closed(Switch::XHome));
+  sim().clear_record();
+  form().lpt_out(kAxisX, 1000, form().speed_ru());
+  EXPECT_EQ(sim().position(Axis::X), 1000);
+  EXPECT_EQ(sim().lost_steps(Axis::X), 0);
+}
+
 TEST_F(HomeTest, StopDuringXSkipsYAndLeavesTheFlagSet) {
   program.after_writes(30, [&] { form().B_stop->Click(); });
   form().Button2->Click();

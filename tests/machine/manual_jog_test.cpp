@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct JogCase {
   const char* name;
-  vcl::TSpeedButton* TForm1::*button;
+  vcl::TBitBtn* TForm1::*button;
   std::array<std::int64_t, 3> moved;  // half steps of X, Y, Z
 };
 
@@ -111,6 +111,24 @@ TEST_F(ManualTest, OneStepJogWritesOneStepThenMotorsOff) {
   EXPECT_NEAR(state().axes.cur_x, 0.0025, 1e-12);
 }
 
+// A click leaves the focus on the jog button, so the keys that follow jog instead of going into
+// the coordinate box that had the focus.
+TEST_F(ManualTest, KeysAfterAJogButtonClickJogEvenFromACoordinateBox) {
+  form().Show();
+  for (vcl::TBitBtn* button : {form().B_down, form().B_left, form().B_right, form().B_up,
+                               form().B_z_down, form().B_z_up}) {
+    form().Edit9->SetFocus();
+    button->Click();
+    EXPECT_TRUE(button->Focused());
+  }
+  form().Edit9->SetFocus();
+  form().B_right->Click();  // one step
+  form().KeyPress('6');     // five more
+  EXPECT_EQ(moved(Axis::X), 6);
+  EXPECT_NEAR(state().axes.cur_x, 6 * kMmPerStep, 1e-12);
+  EXPECT_EQ(form().Edit9->Text(), "0,0");
+}
+
 TEST_F(ManualTest, ReversedMotorStillMovesTheCoordinateTheWayTheButtonPoints) {
   state().axes.steps_per_mm[kAxisX] = -kStepsPerMm;
   form().B_right->Click();
@@ -139,7 +157,7 @@ TEST_F(ManualTest, JogAtTheSwitchEndsSilentlyAndStillSwitchesOff) {
 
 struct BeepCase {
   const char* name;
-  vcl::TSpeedButton* TForm1::*button;
+  vcl::TBitBtn* TForm1::*button;
   Switch closed;
   bool limit_tests;
   int beeps;

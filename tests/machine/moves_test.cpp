@@ -2,6 +2,7 @@
 // the motors-off option, stops, limit switches, nesting and the automatic spindle of down_up.
 #include <gtest/gtest.h>
 
+#include "app/number_text.h"
 #include "stepping_fixture.h"
 
 namespace stepping_test {
@@ -84,6 +85,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepCount,
                                          CountCase{"NegativeHalf", -0.375, -2},
                                          CountCase{"BelowHalf", 0.3, 1}),
                          CaseName());
+
+// Decimal values that lie on a half step round as their decimal value does (ties to even),
+// whichever way the binary value of the input misses the half: backlash steps (as "cfg.ini"
+// gives them), the counts of "Перейти в точку" typed into its boxes, and the shares of the
+// proportional loop.
+enum class HalfStepUse {
+  Backlash,      // X's backlash `x`: one step of X after a change of direction
+  GoToPoint,     // X `x` and Y `y` typed into Edit9 and Edit10
+  StraightMove,  // move_to_xy(x, y)
+};
+
+struct DecimalHalfStepCase {
+  const char* name;
+  HalfStepUse use;
+  double steps_per_mm;
+  double x;
+  double y;
+  Path path;
+};
+
+class DecimalHalfSteps : public MachineTest,
+                         public testing::WithParamInterface<DecimalHalfStepCase> {};
+
+TEST_P(DecimalHalfSteps, RoundToEven) {
+  const DecimalHalfStepCase& c = GetParam();
+  state().axes.steps_per_mm[kAxisX] = c.steps_per_mm;
+  state().axes.steps_per_mm[kAxisY] = c.steps_per_mm;
+  switch (c.use) {
+    case HalfStepUse::Backlash:
+      state().axes.backlash_mm[kAxisX] = c.x;
+      form().lpt_out(kAxisX, -1, kFast);
+      break;
+    case HalfStepUse::GoToPoint:
+      form().Edit9->SetText(fixed_point_text(c.x));
+      form().Edit10->SetText(fixed_point_text(c.y));
+      form().Edit11->SetText("0");
+      form().BitBtn1->Click();
+      break;
+    case HalfStepUse::StraightMove:
+      form().move_to_xy(c.x, c.y, kFast);
+      break;
+  }
+  EXPECT_EQ(machine_path(sim()), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecimalHalfSteps,
+    testing::Values(
+        // One step and the backlash: 1.5 -> 2, 0.5 -> 0, 2.5 -> 2.
+        DecimalHalfStepCase{"Backlash0075At200", HalfStepUse::Backlash, 200, 0.0075, 0,
+                            Path(3, "X-")},
+        DecimalHalfStepCase{"Backlash0025At200", HalfStepUse::Backlash, 200, 0.0025, 0,
+                            Path(1, "X-")},
+        DecimalHalfStepCase{"Backlash0125At200", HalfStepUse::Backlash, 200, 0.0125, 0,
+                            Path(3, "X-")},
+        DecimalHalfStepCase{"Backlash00375At400", HalfStepUse::Backlash, 400, 0.00375, 0,
+                            Path(3, "X-")},
+        DecimalHalfStepCase{"Backlash00625At400", HalfStepUse::Backlash, 400, 0.00625, 0,
+                            Path(3, "X-")},
+        DecimalHalfStepCase{"Backlash00125At400", HalfStepUse::Backlash, 400, 0.00125, 0,
+                            Path(1, "X-")},
+        // X 0.5 -> 0, Y 1.5 -> 2.
+        DecimalHalfStepCase{"GoToPointAt200", HalfStepUse::GoToPoint, 200, 0.0025, 0.0075,
+                            Path(2, "Y+")},
+        // X 7 of Y 10: X's share at the fifth iteration is 3.5, which gives X's fourth step.
+        DecimalHalfStepCase{"ShareAt400",
+                            HalfStepUse::StraightMove,
+                            400,
+                            0.0175,
+                            0.025,
+                            {"X+", "Y+", "Y+", "X+", "Y+", "X+", "Y+", "X+", "Y+", "Y+", "X+", "Y+",
+                             "X+", "Y+", "Y+", "X+", "Y+"}}),
+    CaseName());
 
 TEST_F(MachineTest, AxisWithoutStepsPerMmStaysWhileTheOtherMoves) {
   state().axes.steps_per_mm[kAxisX] = 0;

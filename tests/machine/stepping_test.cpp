@@ -331,7 +331,7 @@ TEST_P(LimitTest, SwitchAheadHoldsTheStep) {
     EXPECT_TRUE(data_writes().empty());
     EXPECT_EQ(moved(axis), 0);
     EXPECT_EQ(state().axes.position(c.axis), 0);
-    EXPECT_NE(state().drive.phase_index[c.axis], index);  // advanced for the step not written
+    EXPECT_EQ(state().drive.phase_index[c.axis], index);  // the pattern on the windings
     EXPECT_EQ(form().Gauge1->Progress(), 100 / (c.steps > 0 ? c.steps : -c.steps));
   } else {
     EXPECT_EQ(data_writes().size(),
@@ -362,9 +362,50 @@ TEST_F(MachineTest, SwitchClosingDuringAMoveEndsItAtThatStep) {
   EXPECT_EQ(data_writes().size(), 12u);
   EXPECT_EQ(moved(Axis::X), 4);
   EXPECT_EQ(state().axes.cur_x, 4 * kMmPerStep);
-  EXPECT_EQ(state().drive.phase_index[kAxisX], 6);  // 1 + 5: the held step advanced it too
+  EXPECT_EQ(state().drive.phase_index[kAxisX], 5);  // 1 + 4 written; the held step kept it
   EXPECT_EQ(form().Gauge1->Progress(), 50);
 }
+
+// A step held by a switch leaves the phase at the pattern on the windings, so the next move, the
+// other way, starts one phase increment from it and the rotor follows every one of its steps.
+struct HeldPhaseCase {
+  const char* name;
+  bool full_step;
+  int axis;
+  Switch closed;
+  std::int32_t toward;            // steps of the move held at its third step
+  std::vector<std::string> back;  // what the machine does for -toward / 2 steps afterwards
+};
+
+class HeldStepPhase : public MachineTest, public testing::WithParamInterface<HeldPhaseCase> {};
+
+TEST_P(HeldStepPhase, NextMoveTheOtherWayLosesNoStep) {
+  const HeldPhaseCase& c = GetParam();
+  form().CheckBox18->SetChecked(true);
+  form().CheckBox12->SetChecked(c.full_step);
+  state().axes.backlash_mm[c.axis] = 0;
+  program.after_writes(6, [&] { sim().force_switch(c.closed, true); });
+  form().lpt_out(c.axis, c.toward, kFast);
+  ASSERT_EQ(data_writes().size(), 6u);  // two steps, the third held
+  sim().force_switch(c.closed, std::nullopt);
+  sim().clear_record();
+
+  form().lpt_out(c.axis, -c.toward / 2, kFast);
+
+  EXPECT_EQ(machine_path(sim()), c.back);
+  EXPECT_EQ(sim().lost_steps(static_cast<Axis>(c.axis - 1)), 0);
+  EXPECT_EQ(sim().latched_pattern(static_cast<Axis>(c.axis - 1)),
+            phase_table[state().drive.phase_index[c.axis]]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldStepPhase,
+    testing::Values(
+        HeldPhaseCase{"HalfStepAtHome", false, kAxisX, Switch::XHome, -8, {"X+", "X+", "X+", "X+"}},
+        HeldPhaseCase{"HalfStepAtMax", false, kAxisY, Switch::Max, 8, {"Y-", "Y-", "Y-", "Y-"}},
+        HeldPhaseCase{"FullStepAtHome", true, kAxisZ, Switch::ZHome, -6, {"Z+2", "Z+2", "Z+2"}},
+        HeldPhaseCase{"FullStepAtMax", true, kAxisX, Switch::Max, 6, {"X-2", "X-2", "X-2"}}),
+    CaseName());
 
 // --- step delay ---------------------------------------------------------------------------------
 

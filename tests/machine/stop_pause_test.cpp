@@ -1,6 +1,10 @@
 // The STOP buttons and the pause question, idle and nested inside a running move.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <string>
+
 #include "stepping_fixture.h"
 #include "views/stopyn.h"
 
@@ -123,6 +127,22 @@ TEST_F(MachineTest, LongQuestionGetsAWideDialog) {
   EXPECT_EQ(width, 320);
 }
 
+TEST_F(MachineTest, DialogStandsAtTheCentreOfTheMainWindow) {
+  form().Show();
+  form().SetBounds(10, 20, 402, 451);  // away from the screen's centre
+  form().PageControl1->SetActivePageIndex(kJobPage);
+  int dialog_x = 0;
+  int dialog_y = 0;
+  harness::Program::post([&] {
+    dialog_x = F_stop->Left() + F_stop->Width() / 2;
+    dialog_y = F_stop->Top() + F_stop->Height() / 2;
+    F_stop->Button1->Click();
+  });
+  form().b_stop2->Click();
+  EXPECT_NEAR(dialog_x, form().Left() + form().Width() / 2, 2);
+  EXPECT_NEAR(dialog_y, form().Top() + form().Height() / 2, 2);
+}
+
 TEST_F(MachineTest, ClosingTheDialogIsNoAnswer) {
   bool shown_again = false;
   harness::Program::post([&] {
@@ -152,6 +172,49 @@ TEST_F(MachineTest, NestedQuestionsTakeOneAnswerEach) {
   EXPECT_EQ(state().flags.stop_flag, 1);
   EXPECT_FALSE(form().CheckBox19->Checked());
   EXPECT_EQ(data_writes(), (Bytes{0x00, 0x70, 0x00, 0x00, 0x70, 0x00}));
+}
+
+// --- waiting for the answer ---------------------------------------------------------------------
+
+// The question sleeps in the message loop until a message comes (here a timer's tick): the loop
+// turns to wait, which is when the application's idle work runs.
+TEST_F(MachineTest, QuestionSleepsUntilTheAnswerArrives) {
+  int idle = 0;
+  vcl::Application->OnIdle = [&](vcl::TObject*) { ++idle; };
+  QTimer::singleShot(1, [] { F_stop->Button1->Click(); });
+  form().go_stop("Продолжить ?");
+  EXPECT_GE(idle, 1);
+  EXPECT_FALSE(form().CheckBox19->Checked());
+  EXPECT_FALSE(F_stop->Visible());
+}
+
+class TracedMachine : public MachineTest {
+ protected:
+  TracedMachine() : MachineTest(traced()) {}
+
+  std::string trace() const { return harness::read_file(program.folder() + "trace.csv"); }
+
+ private:
+  static harness::ProgramOptions traced() {
+    harness::ProgramOptions options;
+    options.lptdrv_ini = "[sim]\ntrace=trace.csv\n";
+    return options;
+  }
+};
+
+TEST_F(TracedMachine, TraceHoldsEveryStepWhileTheQuestionWaits) {
+  form().lpt_out(kAxisX, 10, kFast);
+  const driver::SimEvent last = sim().events().back();
+  std::string during;
+  QTimer::singleShot(1, [&] {
+    during = trace();
+    F_stop->Button1->Click();
+  });
+  form().go_stop("Продолжить ?");
+  const std::string last_line =
+      std::to_string(last.t_ns) + ",X,1," + std::to_string(last.position[0]) + "," +
+      std::to_string(last.position[1]) + "," + std::to_string(last.position[2]) + ",0\n";
+  EXPECT_TRUE(during.ends_with(last_line)) << during;
 }
 
 // --- pausing a running move ---------------------------------------------------------------------

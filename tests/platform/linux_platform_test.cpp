@@ -123,6 +123,47 @@ TEST_F(LinuxPlatformTest, SeparateOutputBufferGetsTheInputFirst) {
   EXPECT_EQ(out[0], 0x12);
 }
 
+// A request whose input does not fit the buffer it is read from (the input buffer, or the
+// output buffer when there is no input buffer), or that names output room without an output
+// buffer, is refused before the device sees it.
+struct RequestBuffersCase {
+  const char* name;
+  bool input_buffer;  // else nullptr
+  std::uint32_t in_size;
+  bool output_buffer;  // else nullptr
+  std::uint32_t out_size;
+  bool served;
+};
+
+class RequestBuffers : public LinuxPlatformTest,
+                       public testing::WithParamInterface<RequestBuffersCase> {};
+
+TEST_P(RequestBuffers, InputMustFitTheBufferItIsReadFrom) {
+  const RequestBuffersCase& c = GetParam();
+  const Handle handle = open(kDeviceName);
+  // Each buffer is exactly as long as its size says.
+  std::vector<std::uint8_t> in(c.in_size, 0x21);
+  std::vector<std::uint8_t> out(c.out_size, 0x22);
+  std::uint32_t returned = 0;
+  os.set_last_error(0);
+  const bool answered =
+      os.device_io_control(handle, 0x220060, c.input_buffer ? in.data() : nullptr, c.in_size,
+                           c.output_buffer ? out.data() : nullptr, c.out_size, &returned);
+  EXPECT_EQ(answered, c.served);
+  EXPECT_EQ(device->codes.size(), c.served ? 1u : 0u);
+  EXPECT_EQ(os.last_error(), c.served ? 0u : kErrorInvalidParameter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestBuffers,
+    testing::Values(RequestBuffersCase{"InputReadFromTheOutput", false, 2, true, 2, true},
+                    RequestBuffersCase{"InputBeyondTheOutput", false, 4, true, 2, false},
+                    RequestBuffersCase{"InputLongerThanTheOutput", true, 4, true, 2, false},
+                    RequestBuffersCase{"InputWithoutOutput", true, 2, false, 0, true},
+                    RequestBuffersCase{"OutputRoomWithoutOutput", true, 2, false, 2, false},
+                    RequestBuffersCase{"SizesWithoutBuffers", false, 2, false, 0, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(LinuxPlatformTest, ClosingAnUnknownHandleFails) {
   os.set_last_error(0);
   EXPECT_FALSE(os.close_handle(0x4242));

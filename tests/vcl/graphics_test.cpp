@@ -80,6 +80,55 @@ TEST(VclCanvas, LinesOfWidthZeroAndOneArePixelWide) {
   }
 }
 
+// A slanted one-pixel line: both ends set, one pixel in every column of a flat line and in every
+// row of a steep one, each next to the one before; the same pixels whichever end it starts from.
+TEST(VclCanvas, SlantedPixelLinesRunFromEndToEndWithoutGaps) {
+  struct Line {
+    vcl::TPoint from, to;
+  };
+  for (const Line& line :
+       {Line{{3, 4}, {33, 15}}, Line{{30, 2}, {21, 37}}, Line{{5, 35}, {35, 5}}}) {
+    std::set<std::pair<int, int>> drawn[2];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+      vcl::TBitmap bitmap;
+      resize(bitmap, 40, 40);
+      bitmap.Pen = {vcl::clBlack, 1};
+      bitmap.MoveTo(reversed ? line.to.x : line.from.x, reversed ? line.to.y : line.from.y);
+      bitmap.LineTo(reversed ? line.from.x : line.to.x, reversed ? line.from.y : line.to.y);
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+          if (bitmap.Pixel(x, y) == vcl::clBlack) drawn[reversed].insert({x, y});
+        }
+      }
+    }
+    const std::set<std::pair<int, int>>& pixels = drawn[0];
+    EXPECT_TRUE(pixels.count({line.from.x, line.from.y}) && pixels.count({line.to.x, line.to.y}));
+    const int dx = std::abs(line.to.x - line.from.x);
+    const int dy = std::abs(line.to.y - line.from.y);
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(std::max(dx, dy) + 1));
+    for (const auto& [x, y] : pixels) {
+      int neighbours = 0;
+      for (int ny = y - 1; ny <= y + 1; ++ny) {
+        for (int nx = x - 1; nx <= x + 1; ++nx)
+          neighbours += (nx != x || ny != y) && pixels.count({nx, ny});
+      }
+      EXPECT_GE(neighbours, 1) << x << "," << y;
+    }
+    EXPECT_EQ(drawn[1].size(), pixels.size());
+  }
+}
+
+// A line whose ends lie far off the picture still shows where it crosses it.
+TEST(VclCanvas, PixelLineFarBeyondThePictureIsClipped) {
+  vcl::TBitmap bitmap;
+  resize(bitmap, 40, 40);
+  bitmap.Pen = {vcl::clBlack, 1};
+  bitmap.MoveTo(-1'000'000, 5);
+  bitmap.LineTo(1'000'000, 5);
+  EXPECT_EQ(columns_of(bitmap, 5, vcl::clBlack), "0..39");
+  EXPECT_EQ(columns_of(bitmap, 6, vcl::clBlack), "");
+}
+
 TEST(VclCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
   vcl::TBitmap bitmap;
   resize(bitmap, 60, 60);

@@ -60,6 +60,36 @@ TEST(PositionText, CoordinatesRoundedToFourDecimalsWithComma) {
   }
 }
 
+// Every coordinate that the table's travel allows, and more, shows whole in its 80-pixel panel:
+// measured in the font the panel is painted with.
+TEST(PositionText, EveryCoordinateFitsItsPanel) {
+  Program program;
+  TForm1& form = program.form();
+  form.CheckBox19->SetChecked(false);
+  std::array<int, 3> room_left{};  // pixels left between the text's end and the panel's edge
+  const auto paint_panel = form.StatusBar1->OnDrawPanel;
+  form.StatusBar1->OnDrawPanel = [&](vcl::TStatusBar* bar, vcl::TStatusPanel* panel,
+                                     const vcl::TRect& rect) {
+    paint_panel(bar, panel, rect);
+    if (panel->Index > 2) return;
+    const int text_end = rect.Left + 2 + bar->Canvas()->TextWidth(panel->Text);
+    room_left[static_cast<std::size_t>(panel->Index)] = rect.Right - text_end;
+  };
+  for (const double value :
+       {0.0, 0.0025, -0.0025, 12.5, 99.9999, -99.9999, 123.4567, 150.0025, -123.4567, -150.0025}) {
+    form.state.axes.cur_x = value;
+    form.state.axes.cur_y = value;
+    form.state.axes.cur_z = value;
+    form.Timer4->Fire();
+    vcl::TBitmap bar;
+    form.StatusBar1->PaintTo(bar);
+    for (int panel = 0; panel < 3; ++panel) {
+      EXPECT_GE(room_left[static_cast<std::size_t>(panel)], 0) << panel_text(program, panel);
+    }
+  }
+  EXPECT_EQ(panel_text(program, 0), "X=-150,0025");
+}
+
 TEST(PositionText, EachPanelShowsItsOwnAxis) {
   Program program;
   TForm1& form = program.form();

@@ -46,6 +46,7 @@ ProgramHost::ProgramHost(const std::string& prefix, const FolderFiles& files)
 ProgramHost::~ProgramHost() {
   if (started_) {
     destroy_program();
+    driver_ = nullptr;  // closed with the port-access object
     application_.reset();
     vcl::Application = nullptr;
     vcl::SetDialogResponder(nullptr);
@@ -79,6 +80,10 @@ void ProgramHost::start_program(platform::Platform& os, vcl::DialogResponder& di
   vcl::SetDialogResponder(&dialogs);
   application_ = std::make_unique<vcl::TApplication>();
   vcl::Application = application_.get();
+  // As the main program joins them: the trace reaches its file whenever the program waits.
+  application_->OnIdle = [this](vcl::TObject*) {
+    if (driver_ != nullptr) driver_->flush_trace();
+  };
   started_ = true;
   create_program();
 }

@@ -1,0 +1,139 @@
+#include "job_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/Unit1.h"
+#include "app/number_text.h"
+#include "bench_program.h"
+#include "host/program_host.h"
+#include "memory_use.h"
+#include "platform/counter.h"
+#include "vcl/extctrls.h"
+
+namespace bench {
+namespace {
+
+constexpr std::int64_t kCounterFrequency = 1'000'000'000;  // ns ticks
+
+enum class Start { Draw, Drill };
+
+struct JobKind {
+  const char* name;
+  int program_kind;  // item of Programs
+  bool three_d;      // CB_3d_dxf
+  Start start;
+};
+
+constexpr JobKind kJobKinds[] = {
+    {"dxf", 0, false, Start::Draw},
+    {"dxf3d", 0, true, Start::Draw},
+    {"dxf-drill", 1, false, Start::Drill},
+};
+constexpr const char* kLaterKinds[] = {"gerber", "excellon"};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: zel-bench --job dxf|dxf3d|dxf-drill|gerber|excellon FILE [--trace OUT.csv]\n"
+               "       zel-bench --optimise FILE\n");
+  return 2;
+}
+
+// The program of one run: a fresh folder, the virtual counter, the simulated machine.
+class RunProgram {
+ public:
+  explicit RunProgram(const std::string& trace) : host_("zel-job", files(trace)) {
+    vcl::TTimer::SetTicking(false);
+    host_.start_on_linux(counter_, dialogs_);
+    // Every step delay ends at its first poll: the counter advances by the shortest step
+    // period of the job edits' speeds per read, so the trace shows the steps a period apart.
+    TForm1& form = *Form1;
+    double fastest = 0;
+    for (vcl::TEdit* edit : {form.e_sped, form.e_sped2, form.e_sped_dow, form.e_sped_up}) {
+      fastest = std::max(fastest, std::fabs(dot_tolerant_value(edit->Text())));
+    }
+    double steps = 0;
+    for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
+      steps = std::max(steps, std::fabs(form.state.axes.steps_per_mm[axis]));
+    }
+    const double period_s = steps * fastest > 0 ? 1.8 / (steps * fastest) : 1e-3;
+    counter_.set_ticks_per_read(
+        std::max<std::int64_t>(1, std::llround(period_s * kCounterFrequency)));
+  }
+
+  TForm1& form() const { return *Form1; }
+  driver::SimMachine& sim() const { return *host_.driver()->sim(); }
+
+ private:
+  static host::FolderFiles files(const std::string& trace) {
+    host::FolderFiles files;
+    files.lptdrv_ini = "[sim]\nmode=phase\n";
+    if (!trace.empty()) {
+      *files.lptdrv_ini += "trace=" + std::filesystem::absolute(trace).string() + "\n";
+    }
+    return files;
+  }
+
+  platform::VirtualCounter counter_{kCounterFrequency, 1};
+  PrintedDialogs dialogs_;
+  host::ProgramHost host_;  // last: the program ends before the members it uses
+};
+
+std::int64_t steps_made(const driver::SimMachine& sim) {
+  std::int64_t steps = 0;
+  for (driver::Axis axis : {driver::Axis::X, driver::Axis::Y, driver::Axis::Z}) {
+    steps += sim.steps(axis);
+  }
+  return steps;
+}
+
+int run_job(const JobKind& kind, const std::string& file, const std::string& trace) {
+  RunProgram run(trace);
+  TForm1& form = run.form();
+  reset_peak_memory();
+  const MemoryUse idle = memory_now();
+  form.Programs->Choose(kind.program_kind);
+  form.name_files->SetText(file);
+  if (kind.three_d) form.CB_3d_dxf->Click();
+
+  const auto start = std::chrono::steady_clock::now();
+  (kind.start == Start::Draw ? form.B_risov : form.B_drill)->Click();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const MemoryUse peak = memory_now();
+
+  std::printf("steps: %lld\n", static_cast<long long>(steps_made(run.sim())));
+  std::printf("wall time: %.3f s\n", seconds);
+  std::printf("peak memory: %.1f MB (idle %.1f MB, above idle %.1f MB)\n", peak.peak_mb,
+              idle.resident_mb, peak.peak_mb - idle.resident_mb);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int> run_job_command(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string command = argv[1];
+  if (command != "--job") return std::nullopt;
+  if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--trace") == 0)) return usage();
+  const std::string kind = argv[2];
+  const std::string file = argv[3];
+  const std::string trace = argc == 6 ? argv[5] : "";
+  for (const char* later : kLaterKinds) {
+    if (kind == later) {
+      std::fprintf(stderr, "zel-bench: %s jobs are not built yet\n", later);
+      return 2;
+    }
+  }
+  for (const JobKind& job : kJobKinds) {
+    if (kind == job.name) return run_job(job, file, trace);
+  }
+  return usage();
+}
+
+}  // namespace bench
