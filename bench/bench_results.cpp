@@ -111,6 +111,12 @@ void print_summary() {
   }
 
   print_optimiser(r);
+  if (r.dxf_job) {
+    std::printf("\nDXF job: %s as a 2D job on the virtual counter\n", r.dxf_job->file.c_str());
+    std::printf("  %lld steps, %.0f steps/s, %.1f MB above the program idle\n",
+                static_cast<long long>(r.dxf_job->steps), r.dxf_job->steps_per_second,
+                r.dxf_job->memory_above_idle_mb);
+  }
 
   std::printf("\n");
   const auto phase = r.step_rate.find(kLatchedPhase);
@@ -135,6 +141,12 @@ void print_summary() {
   if (r.optimiser_whole_s) {
     std::printf("goal optimiser-100k: %.3f s (goal %.0f)\n", *r.optimiser_whole_s,
                 kOptimiserWholeGoal);
+  }
+  if (r.dxf_job) {
+    std::printf("goal dxf-job-rate: %.0f steps/s (goal %.0f)\n", r.dxf_job->steps_per_second,
+                kDxfJobRateGoal);
+    std::printf("goal dxf-job-memory: %.1f MB (goal %.0f)\n", r.dxf_job->memory_above_idle_mb,
+                kDxfJobMemoryGoal);
   }
 }
 

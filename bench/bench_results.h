@@ -40,6 +40,14 @@ struct OptimiserRow {
   std::optional<bool> identical;
 };
 
+// The 2D DXF job on the corpus's largest drawing.
+struct DxfJobRow {
+  std::string file;
+  std::int64_t steps = 0;
+  double steps_per_second = 0;
+  double memory_above_idle_mb = 0;
+};
+
 struct Results {
   std::map<std::string, StepRate> step_rate;  // by drive mode
   std::optional<double> process_messages_ns;
@@ -47,6 +55,7 @@ struct Results {
   std::map<int, OptimiserRow> optimiser;    // by count of LINE entities
   std::optional<double> optimiser_whole_s;  // read, order, write
   int optimiser_whole_entities = 0;
+  std::optional<DxfJobRow> dxf_job;
 };
 
 Results& results();
@@ -61,6 +70,8 @@ inline constexpr double kOptimiserSpeedupGoal = 100;  // literal scan time / tou
 inline constexpr int kOptimiserSpeedupEntities = 50'000;
 inline constexpr double kOptimiserWholeGoal = 1;  // s for the whole run
 inline constexpr int kOptimiserWholeEntities = 100'000;
+inline constexpr double kDxfJobRateGoal = 200'000;  // steps per second
+inline constexpr double kDxfJobMemoryGoal = 5;      // MB above the program idle
 
 inline const char* const kLatchedPhase = "latched phase";
 inline const char* const kStepDir = "Step/Dir";

@@ -92,9 +92,10 @@ std::int64_t steps_made(const driver::SimMachine& sim) {
   return steps;
 }
 
-int run_job(const JobKind& kind, const std::string& file, const std::string& trace) {
+JobFigures run(const JobKind& kind, const std::string& file, const std::string& trace) {
   RunProgram run(trace);
   TForm1& form = run.form();
+  run.sim().keep_events(0);  // the trace streams; the record in memory is not the job's
   reset_peak_memory();
   const MemoryUse idle = memory_now();
   form.Programs->Choose(kind.program_kind);
@@ -103,18 +104,29 @@ int run_job(const JobKind& kind, const std::string& file, const std::string& tra
 
   const auto start = std::chrono::steady_clock::now();
   (kind.start == Start::Draw ? form.B_risov : form.B_drill)->Click();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const MemoryUse peak = memory_now();
+  JobFigures figures;
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.steps = steps_made(run.sim());
+  figures.idle_mb = idle.resident_mb;
+  figures.peak_mb = memory_now().peak_mb;
+  return figures;
+}
 
-  std::printf("steps: %lld\n", static_cast<long long>(steps_made(run.sim())));
-  std::printf("wall time: %.3f s\n", seconds);
-  std::printf("peak memory: %.1f MB (idle %.1f MB, above idle %.1f MB)\n", peak.peak_mb,
-              idle.resident_mb, peak.peak_mb - idle.resident_mb);
-  return 0;
+const JobKind* job_kind(const std::string& name) {
+  for (const JobKind& kind : kJobKinds) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
 }
 
 }  // namespace
+
+std::optional<JobFigures> run_job(const std::string& kind, const std::string& file,
+                                  const std::string& trace) {
+  const JobKind* job = job_kind(kind);
+  if (job == nullptr) return std::nullopt;
+  return run(*job, file, trace);
+}
 
 std::optional<int> run_job_command(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
@@ -122,18 +134,19 @@ std::optional<int> run_job_command(int argc, char** argv) {
   if (command != "--job") return std::nullopt;
   if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--trace") == 0)) return usage();
   const std::string kind = argv[2];
-  const std::string file = argv[3];
-  const std::string trace = argc == 6 ? argv[5] : "";
   for (const char* later : kLaterKinds) {
     if (kind == later) {
       std::fprintf(stderr, "zel-bench: %s jobs are not built yet\n", later);
       return 2;
     }
   }
-  for (const JobKind& job : kJobKinds) {
-    if (kind == job.name) return run_job(job, file, trace);
-  }
-  return usage();
+  const std::optional<JobFigures> figures = run_job(kind, argv[3], argc == 6 ? argv[5] : "");
+  if (!figures) return usage();
+  std::printf("steps: %lld\n", static_cast<long long>(figures->steps));
+  std::printf("wall time: %.3f s\n", figures->seconds);
+  std::printf("peak memory: %.1f MB (idle %.1f MB, above idle %.1f MB)\n", figures->peak_mb,
+              figures->idle_mb, figures->peak_mb - figures->idle_mb);
+  return 0;
 }
 
 }  // namespace bench

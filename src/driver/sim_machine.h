@@ -71,6 +71,8 @@ class SimMachine final : public PortBackend {
   // Forgets the events, the dropped count and the step and lost-step counts; the position, the
   // latches and the trace file stay.
   void clear_record();
+  // Keeps at most `max_events` events in memory from now on; the counts and the trace go on.
+  void keep_events(std::size_t max_events) { recorder_.keep_events(max_events); }
 
  private:
   struct PhaseDriver {

@@ -74,6 +74,15 @@ void SimRecorder::clear() {
   dropped_ = 0;
 }
 
+void SimRecorder::keep_events(std::size_t max_events) {
+  max_events_ = max_events;
+  if (events_.size() > max_events_) {
+    dropped_ += events_.size() - max_events_;
+    events_.resize(max_events_);
+    events_.shrink_to_fit();
+  }
+}
+
 void SimRecorder::flush() {
   if (trace_fd_ < 0 || pending_.empty()) return;
   if (!platform::write_all(trace_fd_, pending_) && trace_errno_ == 0) trace_errno_ = errno;

@@ -49,6 +49,8 @@ class SimRecorder {
   std::uint64_t dropped() const { return dropped_; }
   // Forgets the events in memory and the dropped count; the trace goes on.
   void clear();
+  // Keeps at most `max_events` events in memory from now on (0: none); the trace goes on.
+  void keep_events(std::size_t max_events);
 
  private:
   void trace(const SimEvent& event);

@@ -49,6 +49,27 @@ TEST_F(SimTraceTest, PhaseModeWritesOneLinePerStepSpindleChangeAndLostStep) {
             "3000,Z,0,2001,2002,2000,0\n");
 }
 
+// A long job keeps a bounded record in memory: the counts and the trace still see every step.
+TEST_F(SimTraceTest, KeptEventsAreBoundedWhileTheTraceGoesOn) {
+  {
+    SimMachine sim(traced(SimMode::StepDir), clock_);
+    const auto step_x = [&sim] {
+      sim.write(Register::Data, 8 + 16);  // X step, direction +
+      sim.write(Register::Data, 16);
+    };
+    for (int i = 0; i < 4; ++i) step_x();
+    sim.keep_events(2);
+    EXPECT_EQ(sim.events().size(), 2u);
+    EXPECT_EQ(sim.dropped_events(), 2u);
+    sim.keep_events(0);
+    step_x();
+    EXPECT_TRUE(sim.events().empty());
+    EXPECT_EQ(sim.steps(driver::Axis::X), 5);
+  }
+  const std::string trace = read_file(dir_.path() / "trace.csv");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 5);
+}
+
 TEST_F(SimTraceTest, StepDirModeTracesSignedSteps) {
   {
     SimMachine sim(traced(SimMode::StepDir), clock_);

@@ -1,0 +1,60 @@
+// The 2D DXF job on the largest DXF drawing of the shared corpus, run by the job runner (virtual
+// counter, simulated machine, the trace left out): the step rate the interpreter leaves to the
+// step path, and the resident memory the job takes above the same program idle.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench_program.h"
+#include "bench_results.h"
+#include "job_runner.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest .dxf file of the corpus, or "" without a corpus.
+std::string largest_drawing() {
+  const fs::path folder = fs::path(ZEL_CORPUS_DIR) / "dxf";
+  std::error_code error;
+  std::string largest;
+  std::uintmax_t largest_size = 0;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".dxf") continue;
+    if (entry.file_size() > largest_size) {
+      largest_size = entry.file_size();
+      largest = entry.path().string();
+    }
+  }
+  return largest;
+}
+
+void dxf_job(benchmark::State& state) {
+  const std::string file = largest_drawing();
+  if (file.empty()) {
+    state.SkipWithError("no DXF corpus at " ZEL_CORPUS_DIR);
+    return;
+  }
+  end_program();  // the runner starts a program of its own
+  for (auto _ : state) {
+    const std::optional<JobFigures> figures = run_job("dxf", file);
+    if (!figures || figures->seconds <= 0) {
+      state.SkipWithError("the job did not run");
+      return;
+    }
+    DxfJobRow& row = results().dxf_job.emplace();
+    row.file = fs::path(file).filename().string();
+    row.steps = figures->steps;
+    row.steps_per_second = static_cast<double>(figures->steps) / figures->seconds;
+    row.memory_above_idle_mb = figures->peak_mb - figures->idle_mb;
+    state.counters["steps/s"] = row.steps_per_second;
+    state.counters["MB"] = row.memory_above_idle_mb;
+  }
+}
+
+BENCHMARK(dxf_job)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace bench
