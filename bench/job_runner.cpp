@@ -15,6 +15,7 @@
 #include "memory_use.h"
 #include "platform/counter.h"
 #include "vcl/extctrls.h"
+#include "vcl/forms.h"
 
 namespace bench {
 namespace {
@@ -128,9 +129,29 @@ std::optional<JobFigures> run_job(const std::string& kind, const std::string& fi
   return run(*job, file, trace);
 }
 
+// "оптимизация" on `file`: the output file's name, or the error the program reported.
+int run_optimiser(const std::string& file) {
+  RunProgram run("");
+  TForm1& form = run.form();
+  form.name_files->SetText(file);
+  bool failed = false;
+  vcl::dispatch([&] {
+    try {
+      form.B_optimClick(&form);
+    } catch (...) {
+      failed = true;
+      throw;  // shown by the default error report, printed by the dialogs
+    }
+  });
+  if (failed) return 1;
+  std::printf("%s\n", form.name_files->Text().c_str());
+  return 0;
+}
+
 std::optional<int> run_job_command(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   const std::string command = argv[1];
+  if (command == "--optimise") return argc == 3 ? run_optimiser(argv[2]) : usage();
   if (command != "--job") return std::nullopt;
   if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--trace") == 0)) return usage();
   const std::string kind = argv[2];
