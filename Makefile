@@ -11,6 +11,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmo
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 4)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+BENCH_PACKAGES := gerbv
 FUZZ_SECONDS  ?= 600
 HEADLESS := QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mktemp -d)}
 
@@ -18,7 +19,7 @@ HEADLESS := QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-$$(mkt
 # who called sudo, so that the build folders stay theirs.
 AS_USER := $(if $(and $(SUDO_USER),$(filter 0,$(shell id -u))),sudo -E -u $(SUDO_USER),)
 
-.PHONY: run test bench fuzz deps fuzz-deps configure build start check measure fuzzing
+.PHONY: run test bench fuzz deps fuzz-deps bench-deps configure build start check measure fuzzing
 
 run: deps
 	@$(AS_USER) $(MAKE) start
@@ -27,6 +28,7 @@ test: deps
 	@$(AS_USER) $(MAKE) check
 
 bench: deps
+	@$(MAKE) bench-deps
 	@$(AS_USER) $(MAKE) measure
 
 fuzz: deps
@@ -35,6 +37,10 @@ fuzz: deps
 
 fuzz-deps:
 	@$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
+
+# gerbv, the Gerber viewer the preview is compared with; without it the bench says so.
+bench-deps:
+	@$(MAKE) deps PACKAGES="$(BENCH_PACKAGES)" || echo "the Gerber preview is measured without gerbv"
 
 deps:
 	@missing=""; \

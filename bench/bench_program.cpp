@@ -30,7 +30,7 @@ int PrintedDialogs::message_box(const std::string& text, const std::string& capt
 }
 
 std::optional<std::string> PrintedDialogs::open_file(const std::string&, const std::string&) {
-  return std::nullopt;
+  return file_to_choose;
 }
 
 BenchProgram::BenchProgram(Drive drive) : drive_(drive), host_("zel-bench", folder_files(drive)) {

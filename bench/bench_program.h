@@ -16,12 +16,15 @@ namespace bench {
 
 enum class Drive { LatchedPhase, StepDir };
 
-// Answers every message box with OK and prints it, so that no dialog waits for an operator.
+// Answers every message box with OK and prints it, so that no dialog waits for an operator; the
+// file dialog chooses `file_to_choose` (cancelled while it holds nothing).
 class PrintedDialogs final : public vcl::DialogResponder {
  public:
   int message_box(const std::string& text, const std::string& caption, int flags) override;
   std::optional<std::string> open_file(const std::string& filter,
                                        const std::string& initial_dir) override;
+
+  std::optional<std::string> file_to_choose;
 };
 
 // One running program in a temporary program folder with the sample cfg.ini (the drive mode as

@@ -15,14 +15,41 @@ double percentile(const std::vector<double>& sorted, double fraction) {
   return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-void print_row(const char* period, const char* loop, const std::optional<Deviation>& d,
-               const std::string& ratio) {
-  if (!d) {
-    std::printf("  %-8s  %-9s  %9s  %9s  %9s\n", period, loop, "-", "-", "-");
-    return;
+void print_lateness(const Results& r) {
+  if (r.lateness.empty()) return;
+  std::printf("\nStep timing at a %d us period: lateness at the machine's latch (ns)\n",
+              kLatenessPeriodUs);
+  std::printf("  %-9s  %7s  %7s  %7s  %7s  %9s  %s\n", "workload", "steps", "median", "p99",
+              "p99.9", "max", "later than 1 us");
+  for (const char* workload : {kJogWorkload, kMoveWorkload, kBareLoop}) {
+    const auto row = r.lateness.find(workload);
+    if (row == r.lateness.end()) continue;
+    const Lateness& l = row->second;
+    std::printf("  %-9s  %7lld  %7.0f  %7.0f  %7.0f  %9.0f  %lld\n", workload,
+                static_cast<long long>(l.steps), l.median_ns, l.p99_ns, l.p999_ns, l.max_ns,
+                static_cast<long long>(l.late_steps));
   }
-  std::printf("  %-8s  %-9s  %9.0f  %9.0f  %9.0f%s%s\n", period, loop, d->median_ns, d->p99_ns,
-              d->max_ns, ratio.empty() ? "" : "  ", ratio.c_str());
+  if (const auto& t = r.display_tick) {
+    std::printf(
+        "  display ticks during the jog: %d; the longest piece of one %.1f us, the longest"
+        " tick with all its pieces %.1f us\n",
+        t->ticks, t->longest_piece_us, t->longest_whole_us);
+  }
+}
+
+// The larger of the two workloads' late steps over the bare loop's; the bare count counts as
+// at least 1.
+std::optional<double> late_steps_ratio(const Results& r) {
+  const auto bare = r.lateness.find(kBareLoop);
+  if (bare == r.lateness.end()) return std::nullopt;
+  std::int64_t worst = -1;
+  for (const char* workload : {kJogWorkload, kMoveWorkload}) {
+    const auto row = r.lateness.find(workload);
+    if (row != r.lateness.end()) worst = std::max(worst, row->second.late_steps);
+  }
+  if (worst < 0) return std::nullopt;
+  return static_cast<double>(worst) /
+         static_cast<double>(std::max<std::int64_t>(1, bare->second.late_steps));
 }
 
 std::optional<double> speedup(const OptimiserRow& row) {
@@ -52,30 +79,42 @@ void print_optimiser(const Results& r) {
   }
 }
 
-// Step loop p99 over bare wait p99; the bare p99 counts as at least 1 ns.
-std::optional<double> p99_ratio(const TimingRow& row) {
-  if (!row.step_loop || !row.bare_wait) return std::nullopt;
-  return row.step_loop->p99_ns / std::max(1.0, row.bare_wait->p99_ns);
+void print_gerber(const Results& r) {
+  if (const auto& p = r.gerber_preview) {
+    std::printf("\nGerber preview: %s (%.2f MB), both passes at %dx%d (ms per run)\n",
+                p->file.c_str(), p->megabytes, p->width, p->height);
+    std::printf("  %-14s  %8s  %8s  %8s\n", "", "median", "fastest", "slowest");
+    std::printf("  %-14s  %8.1f  %8.1f  %8.1f\n", "preview", p->median_ms, p->fastest_ms,
+                p->slowest_ms);
+    if (p->gerbv_median_ms) {
+      std::printf("  %-14s  %8.1f  %8.1f  %8.1f\n", "gerbv -x png", *p->gerbv_median_ms,
+                  *p->gerbv_fastest_ms, *p->gerbv_slowest_ms);
+    } else {
+      std::printf("  gerbv: %s\n", p->gerbv_missing.c_str());
+    }
+  }
+  if (const auto& j = r.gerber_job) {
+    std::printf("\nGerber job: %s on the virtual counter, stopped after %.1f s\n", j->file.c_str(),
+                j->seconds);
+    std::printf("  %lld steps, %.0f steps/s\n", static_cast<long long>(j->steps),
+                j->steps_per_second);
+  }
 }
 
 }  // namespace
 
-void append_intervals(const std::vector<std::int64_t>& stamps_ns, std::vector<std::int64_t>& out) {
-  for (std::size_t i = 1; i < stamps_ns.size(); ++i) out.push_back(stamps_ns[i] - stamps_ns[i - 1]);
-}
-
-Deviation deviation_from(const std::vector<std::int64_t>& intervals_ns, std::int64_t period_ns) {
-  std::vector<double> deviations;
-  deviations.reserve(intervals_ns.size());
-  for (std::int64_t interval : intervals_ns) {
-    deviations.push_back(static_cast<double>(std::llabs(interval - period_ns)));
-  }
-  std::sort(deviations.begin(), deviations.end());
-  Deviation d;
-  d.median_ns = percentile(deviations, 0.5);
-  d.p99_ns = percentile(deviations, 0.99);
-  d.max_ns = deviations.empty() ? 0 : deviations.back();
-  return d;
+Lateness lateness_of(std::vector<std::int64_t> lateness_ns) {
+  Lateness l;
+  l.steps = static_cast<std::int64_t>(lateness_ns.size());
+  std::sort(lateness_ns.begin(), lateness_ns.end());
+  const std::vector<double> sorted(lateness_ns.begin(), lateness_ns.end());
+  l.median_ns = percentile(sorted, 0.5);
+  l.p99_ns = percentile(sorted, 0.99);
+  l.p999_ns = percentile(sorted, 0.999);
+  l.max_ns = sorted.empty() ? 0 : sorted.back();
+  l.late_steps = std::count_if(lateness_ns.begin(), lateness_ns.end(),
+                               [](std::int64_t ns) { return ns > kLateStepNs; });
+  return l;
 }
 
 Results& results() {
@@ -98,19 +137,10 @@ void print_summary() {
                 *r.process_messages_ns);
   }
 
-  std::printf("\nStep timing: deviation of each step interval from its period (ns)\n");
-  std::printf("  %-8s  %-9s  %9s  %9s  %9s  %s\n", "period", "loop", "median", "p99", "max",
-              "p99 / bare p99");
-  for (auto row = r.timing.rbegin(); row != r.timing.rend(); ++row) {
-    const std::string period = std::to_string(row->first) + " us";
-    const std::optional<double> ratio = p99_ratio(row->second);
-    char ratio_text[32] = "";
-    if (ratio) std::snprintf(ratio_text, sizeof ratio_text, "%.2f", *ratio);
-    print_row(period.c_str(), "step loop", row->second.step_loop, ratio_text);
-    print_row("", "bare wait", row->second.bare_wait, "");
-  }
+  print_lateness(r);
 
   print_optimiser(r);
+  print_gerber(r);
   if (r.dxf_job) {
     std::printf("\nDXF job: %s as a 2D job on the virtual counter\n", r.dxf_job->file.c_str());
     std::printf("  %lld steps, %.0f steps/s, %.1f MB above the program idle\n",
@@ -124,12 +154,12 @@ void print_summary() {
     std::printf("goal step-rate: %.0f steps/s (goal %.0f)\n", phase->second.steps_per_second,
                 kStepRateGoal);
   }
-  const auto goal_row = r.timing.find(kGoalPeriodUs);
-  if (goal_row != r.timing.end()) {
-    if (const std::optional<double> ratio = p99_ratio(goal_row->second)) {
-      std::printf("goal timing-p99-ratio: %.2f at %dus (goal %.1f)\n", *ratio, kGoalPeriodUs,
-                  kTimingRatioGoal);
-    }
+  if (const std::optional<double> ratio = late_steps_ratio(r)) {
+    std::printf("goal late-steps-ratio: %.2f (goal %.1f)\n", *ratio, kLateStepsRatioGoal);
+  }
+  if (const auto& t = r.display_tick) {
+    std::printf("goal display-tick-max: %.1f us (goal %.0f)\n", t->longest_piece_us,
+                kDisplayTickGoalUs);
   }
   const auto optimiser_row = r.optimiser.find(kOptimiserSpeedupEntities);
   if (optimiser_row != r.optimiser.end()) {
@@ -147,6 +177,18 @@ void print_summary() {
                 kDxfJobRateGoal);
     std::printf("goal dxf-job-memory: %.1f MB (goal %.0f)\n", r.dxf_job->memory_above_idle_mb,
                 kDxfJobMemoryGoal);
+  }
+  if (const auto& p = r.gerber_preview) {
+    std::printf("goal gerber-preview: %.1f ms/MB", p->median_ms / p->megabytes);
+    if (p->gerbv_median_ms) {
+      std::printf(" (gerbv -x png: %.1f ms/MB)\n", *p->gerbv_median_ms / p->megabytes);
+    } else {
+      std::printf(" (no comparison: %s)\n", p->gerbv_missing.c_str());
+    }
+  }
+  if (r.gerber_job) {
+    std::printf("goal gerber-job-rate: %.0f steps/s (goal %.0f)\n", r.gerber_job->steps_per_second,
+                kGerberJobRateGoal);
   }
 }
 

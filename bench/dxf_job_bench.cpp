@@ -8,6 +8,7 @@
 
 #include "bench_program.h"
 #include "bench_results.h"
+#include "corpus_files.h"
 #include "job_runner.h"
 
 namespace bench {
@@ -15,24 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The largest .dxf file of the corpus, or "" without a corpus.
-std::string largest_drawing() {
-  const fs::path folder = fs::path(ZEL_CORPUS_DIR) / "dxf";
-  std::error_code error;
-  std::string largest;
-  std::uintmax_t largest_size = 0;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.path().extension() != ".dxf") continue;
-    if (entry.file_size() > largest_size) {
-      largest_size = entry.file_size();
-      largest = entry.path().string();
-    }
-  }
-  return largest;
-}
-
 void dxf_job(benchmark::State& state) {
-  const std::string file = largest_drawing();
+  const std::string file = largest_corpus_file("dxf", ".dxf");
   if (file.empty()) {
     state.SkipWithError("no DXF corpus at " ZEL_CORPUS_DIR);
     return;

@@ -16,6 +16,7 @@
 #include "platform/counter.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
+#include "views/video.h"
 
 namespace bench {
 namespace {
@@ -24,19 +25,25 @@ constexpr std::int64_t kCounterFrequency = 1'000'000'000;  // ns ticks
 
 enum class Start { Draw, Drill };
 
+// The page of PageControl2 that names the file: "AutoCAD DXF" (name_files) or
+// "Gerber RS274-GBR" (a file choice with the aperture list and the preview).
+enum class Page { Dxf = 0, Gerber = 1 };
+
 struct JobKind {
   const char* name;
   int program_kind;  // item of Programs
   bool three_d;      // CB_3d_dxf
   Start start;
+  Page page;
 };
 
 constexpr JobKind kJobKinds[] = {
-    {"dxf", 0, false, Start::Draw},
-    {"dxf3d", 0, true, Start::Draw},
-    {"dxf-drill", 1, false, Start::Drill},
+    {"dxf", TForm1::kDrawingProgram, false, Start::Draw, Page::Dxf},
+    {"dxf3d", TForm1::kDrawingProgram, true, Start::Draw, Page::Dxf},
+    {"dxf-drill", TForm1::kDrillingProgram, false, Start::Drill, Page::Dxf},
+    {"gerber", TForm1::kDrawingProgram, false, Start::Draw, Page::Gerber},
+    {"excellon", TForm1::kDrillingProgram, false, Start::Drill, Page::Gerber},
 };
-constexpr const char* kLaterKinds[] = {"gerber", "excellon"};
 
 int usage() {
   std::fprintf(stderr,
@@ -69,6 +76,7 @@ class RunProgram {
 
   TForm1& form() const { return *Form1; }
   driver::SimMachine& sim() const { return *host_.driver()->sim(); }
+  PrintedDialogs& dialogs() { return dialogs_; }
 
  private:
   static host::FolderFiles files(const std::string& trace) {
@@ -100,12 +108,21 @@ JobFigures run(const JobKind& kind, const std::string& file, const std::string& 
   reset_peak_memory();
   const MemoryUse idle = memory_now();
   form.Programs->Choose(kind.program_kind);
-  form.name_files->SetText(file);
+  JobFigures figures;
+  if (kind.page == Page::Gerber) {
+    // The job starts from the interpreter state that the preview of the file choice leaves.
+    form.PageControl2->SetActivePageIndex(static_cast<int>(Page::Gerber));
+    run.dialogs().file_to_choose = file;
+    form.BitBtn2->Click();
+    run.dialogs().file_to_choose.reset();
+    figures.preview_image = {Form2->Image1->Width(), Form2->Image1->Height()};
+  } else {
+    form.name_files->SetText(file);
+  }
   if (kind.three_d) form.CB_3d_dxf->Click();
 
   const auto start = std::chrono::steady_clock::now();
   (kind.start == Start::Draw ? form.B_risov : form.B_drill)->Click();
-  JobFigures figures;
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.steps = steps_made(run.sim());
   figures.idle_mb = idle.resident_mb;
@@ -155,14 +172,12 @@ std::optional<int> run_job_command(int argc, char** argv) {
   if (command != "--job") return std::nullopt;
   if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--trace") == 0)) return usage();
   const std::string kind = argv[2];
-  for (const char* later : kLaterKinds) {
-    if (kind == later) {
-      std::fprintf(stderr, "zel-bench: %s jobs are not built yet\n", later);
-      return 2;
-    }
-  }
   const std::optional<JobFigures> figures = run_job(kind, argv[3], argc == 6 ? argv[5] : "");
   if (!figures) return usage();
+  if (figures->preview_image) {
+    std::printf("preview-image: %dx%d\n", figures->preview_image->first,
+                figures->preview_image->second);
+  }
   std::printf("steps: %lld\n", static_cast<long long>(figures->steps));
   std::printf("wall time: %.3f s\n", figures->seconds);
   std::printf("peak memory: %.1f MB (idle %.1f MB, above idle %.1f MB)\n", figures->peak_mb,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -21,6 +22,8 @@ struct JobFigures {
   double seconds = 0;      // wall time of the start button's handler
   double idle_mb = 0;      // resident memory of the started program before the job
   double peak_mb = 0;      // the highest resident memory during the job
+  // Gerber and Excellon jobs: width and height of the preview image at the file choice.
+  std::optional<std::pair<int, int>> preview_image;
 };
 
 // Runs one job of `kind` (a KIND of --job) on `file` as the runner does; `trace` may name the

@@ -2,7 +2,8 @@
 // of the program. The methods are defined in the folder of their subject:
 //   app/      start-up and window life, settings and job-mode files
 //   machine/  port wiring, stepping, moves, manual control, keyboard jog, stop and pause
-//   jobs/     the job tab's start sequences, the DXF jobs and the DXF point drilling
+//   jobs/     the job tab's start sequences, the DXF jobs and the DXF point drilling, the Gerber
+//             and Excellon jobs
 //   views/    file preview, working-table view, status bar, port test and monitor
 #pragma once
 
@@ -11,8 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "jobs/dxf_line_reader.h"
 #include "machine/machine_state.h"
+#include "machine/prepared_step.h"
 #include "port/LPTIO.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
@@ -89,7 +93,9 @@ class TForm1 : public vcl::TForm {
 
   // --- job page -------------------------------------------------------------------------------
   vcl::TLabel* Label3;
-  vcl::TComboBox* Programs;  // program kind
+  vcl::TComboBox* Programs;  // program kind: the item indexes below
+  static constexpr int kDrawingProgram = 0;   // "Рисование"
+  static constexpr int kDrillingProgram = 1;  // "сверление"
   vcl::TLabel* Label54;
   vcl::TLabel* Label11;
   vcl::TEdit* e_sped;
@@ -219,11 +225,20 @@ class TForm1 : public vcl::TForm {
   void go_drill();
   void B_optimClick(TObject* Sender);
 
+  // --- Gerber and Excellon: apertures, interpreter, jobs (jobs/) ------------------------------
+  void get_app();
+  void out_str(std::string_view line);
+  void operand(std::string_view letters, double value);
+  void video_gbr();
+  void risunok_gbr();
+
   // --- file preview (views/) ------------------------------------------------------------------
   void video_dxf();
   void Call_V_renderClick(TObject* Sender);
   void CB_holostClick(TObject* Sender);
   void CB_holostKeyDown(TObject* Sender, std::uint16_t& Key);
+  void Button10Click(TObject* Sender);
+  void CheckBox14Click(TObject* Sender);
 
   // --- port wiring (machine/) -----------------------------------------------------------------
   std::uint8_t current_lpt();
@@ -246,6 +261,9 @@ class TForm1 : public vcl::TForm {
   // --- stepping, moves, stop and pause (machine/) ---------------------------------------------
   void lpt_out(int axis, std::int32_t steps, double speed);
   void tormoz(int axis, double speed);
+  // The step delay of a step: `prepare` runs once, after the delay's last dispatch, so that
+  // only the step's own reads and writes remain after the deadline.
+  void tormoz(int axis, double speed, const std::function<void()>& prepare);
   void motors_off();
   void move_to_xy(double x, double y, double speed);
   void move_to_xyz(double x, double y, double z, double speed);
@@ -300,18 +318,24 @@ class TForm1 : public vcl::TForm {
 
   // --- stepping, moves, stop and pause: private members -------------------------------------
   // The parts of one motor step, shared by lpt_out and the keyboard jog; each caller puts them
-  // in its own order around the step delay.
-  // Latched phase mode: phase_index[axis] += delta, wrapped into 1..8 (below 1 it becomes 7 in
-  // full step, read from CheckBox12 now, else 8).
-  void advance_phase(int axis, std::int32_t delta);
-  // With CheckBox18 checked, whether the switch ahead holds the step: the axis's home switch
-  // when `motion` (any value with the sign of the coordinate change) is negative, the max
-  // switch when it is positive. Reads the status register.
-  bool limit_holds_step(int axis, double motion);
-  // The data-register bytes of one step: pattern of phase_index[axis] + strobe, or the Step/Dir
-  // pulse of `dir` (+1 sets the direction bit); both add spindle_bits and set last_motor_pattern.
-  void write_phase_step(int axis);
-  void write_step_dir_step(int axis, int dir);
+  // in its own order around the step delay, and prepares them while the delay waits.
+  // Latched phase mode: `index` + delta, wrapped into 1..8 (below 1 it becomes 7 in full step,
+  // read from CheckBox12 now, else 8).
+  std::int32_t advanced_phase(std::int32_t index, std::int32_t delta);
+  // The port, and with CheckBox18 checked the switch ahead: the axis's home switch when `motion`
+  // (any value with the sign of the coordinate change) is negative, the max switch when it is
+  // positive, none when it is 0.
+  void prepare_switch(PreparedStep& step, int axis, double motion);
+  // The data-register bytes of one step: the pattern of phase `index` + strobe, or the Step/Dir
+  // pulse of `dir` (+1 sets the direction bit); both add spindle_bits.
+  void prepare_phase_step(PreparedStep& step, int axis, std::int32_t index);
+  void prepare_step_dir_step(PreparedStep& step, int axis, int dir);
+  // Whether the switch ahead, when tested, holds the step. Reads the status register.
+  bool switch_holds(const PreparedStep& step);
+  // The step's writes, each its own request; then phase_index and last_motor_pattern.
+  void write_step(int axis, const PreparedStep& step);
+  // Ticks of one step period; 0 for 0 steps per mm or speed 0, where no period exists.
+  std::int64_t step_period_ticks(int axis, double speed) const;
   // Position of the axis += dir / steps_per_mm[axis].
   void count_step(int axis, int dir);
   // A move without a step period (steps_per_mm[axis] or speed 0) is refused: true after telling
@@ -327,6 +351,14 @@ class TForm1 : public vcl::TForm {
   void return_to_origin();
   // Opens the file of name_files; a missing one is told, gets the focus, and answers false.
   bool open_job_file(std::ifstream& file);
+  // Whether the file that an edit names exists; a missing one is told and the edit gets the
+  // focus.
+  bool job_file_exists(vcl::TEdit& name_edit);
+  // The Gerber and Excellon interpreter's view of this window (jobs/gerber_jobs.cpp).
+  class GerberHost;
+  // Reads the file that Edit15 names with `read`; a missing one is told and Edit15 gets the
+  // focus. The file is closed also when `read` raises an error.
+  void read_gerber_file(const std::function<void(dxf::LineReader& lines)>& read);
   // The tool to the idle height at the Z rapid speed; to Z 0 at the Z working speed.
   void pen_up();
   void pen_down();
@@ -343,13 +375,20 @@ class TForm1 : public vcl::TForm {
   void home_axis(int axis, bool (TForm1::*home_free)());
   // The steps of one key, `dir` the sign of the steps; false when a limit switch held a step.
   bool key_jog_steps(int axis, int dir);
-  // Latched phase mode, the phase advance of one key step: in full step an even index becomes 1
-  // as the step's whole advance, an odd one adds 2 * dir.
-  void key_jog_advance_phase(int axis, int dir);
+  // Latched phase mode, the phase index after one key step: in full step an even index becomes
+  // 1 as the step's whole advance, an odd one adds 2 * dir.
+  std::int32_t key_jog_phase(int axis, int dir);
   // The keyboard jog's automatic spindle rule, by program kind, from the position before the
   // step.
   void key_jog_spindle(int axis);
   bool key_jog_running = false;  // a key's jog runs: further keys are dropped until it ends
+
+  // --- port wiring: private members -----------------------------------------------------------
+  // The port code that ComboBox1's text chose, as of the count of its text changes.
+  struct PortChoice {
+    std::uint64_t text_changes = UINT64_MAX;  // none looked up yet
+    std::uint8_t code = 0;
+  } port_choice_;
 
   // --- working-table view, status bar, port tools: private members --------------------------
   // Pixel of `table_bitmap` for a machine point in mm.

@@ -122,6 +122,8 @@ void TForm1::create_gerber_page() {
   d_mark->SetText("05");
   CheckBox15 = check_box(this, page, "стоп при смене аппертуры (GBR)", false, 0, 132, 205);
   CheckBox14 = check_box(this, page, "холостые перемещ", false, 0, 152, 125);
+  CheckBox14->OnClick = vcl::bind(this, &TForm1::CheckBox14Click);
   Button10 = button(this, page, "Просмотр", 132, 152, 75, 21);
+  Button10->OnClick = vcl::bind(this, &TForm1::Button10Click);
   CheckBox17 = check_box(this, page, "Exellon 3.3", false, 0, 172, 100);
 }

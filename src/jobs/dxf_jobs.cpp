@@ -25,14 +25,16 @@ double radians(double degrees) {
 
 }  // namespace
 
+bool TForm1::job_file_exists(vcl::TEdit& name_edit) {
+  if (platform::file_exists(name_edit.Text())) return true;
+  vcl::ShowMessage(kMissingFileText);
+  name_edit.SetFocus();
+  return false;
+}
+
 bool TForm1::open_job_file(std::ifstream& file) {
-  const std::string name = name_files->Text();
-  if (!platform::file_exists(name)) {
-    vcl::ShowMessage(kMissingFileText);
-    name_files->SetFocus();
-    return false;
-  }
-  file.open(name, std::ios::binary);
+  if (!job_file_exists(*name_files)) return false;
+  file.open(name_files->Text(), std::ios::binary);
   return true;
 }
 

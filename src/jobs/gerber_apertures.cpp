@@ -87,4 +87,16 @@ void list_aperture_row(const ApertureRow& row, int count, const SetCell& set_cel
   set_cell(0, count + 1, "-END-");
 }
 
+void read_aperture_definitions(dxf::LineReader& lines, ApertureTable& table,
+                               const SetCell& set_cell) {
+  int count = 0;
+  while (const auto line = lines.next()) {
+    if (const auto definition = read_aperture_definition(*line)) {
+      ++count;
+      table.store(*definition);
+      list_aperture_row(definition->row, count, set_cell);
+    }
+  }
+}
+
 }  // namespace gerber

@@ -1,15 +1,7 @@
 // Gerber aperture definitions ("%ADD" lines): the aperture table of the D-codes 10 to 99, and
 // the reading of one definition line into its row of the aperture list and its table update.
 //
-// The main window's aperture reader is a short loop over this unit:
-//
-//   int count = 0;
-//   while (const auto line = lines.next())  // the job files' line reader
-//     if (const auto definition = gerber::read_aperture_definition(*line)) {
-//       ++count;
-//       apertures.store(*definition);
-//       gerber::list_aperture_row(definition->row, count, set_cell);
-//     }
+// The main window's aperture reader runs read_aperture_definitions over the chosen file.
 #pragma once
 
 #include <array>
@@ -20,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "jobs/dxf_line_reader.h"
 
 namespace gerber {
 
@@ -89,5 +83,10 @@ using SetCell = std::function<void(int column, int row, const std::string& text)
 // "-END-" into column 0 of the row below. A row without a shape cell leaves column 0 as it was,
 // so the "-END-" of the row before stays visible there.
 void list_aperture_row(const ApertureRow& row, int count, const SetCell& set_cell);
+
+// Reads every line of a file (the job files' line reader): each definition line goes into the
+// table and, as the count-th definition of the file, into the aperture list.
+void read_aperture_definitions(dxf::LineReader& lines, ApertureTable& table,
+                               const SetCell& set_cell);
 
 }  // namespace gerber

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -26,11 +27,41 @@ std::string_view digit_run(std::string_view text, std::size_t& i) {
   return text.substr(first, i - first);
 }
 
+// The powers of ten that a double holds exactly, and the digits of an integer that it holds
+// exactly whatever they are.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::int64_t kLargestExactPower = 22;
+constexpr std::size_t kExactDigits = 15;
+
+// The digits of `whole` and `fraction` times 10^scale, without a text of them, when the
+// significant digits and the power of ten are exact doubles: one multiplication or division of
+// exact operands is correctly rounded. Nothing otherwise.
+std::optional<double> exact_product(std::string_view whole, std::string_view fraction,
+                                    std::int64_t scale) {
+  std::int64_t digits = 0;
+  std::size_t significant = 0;
+  for (const std::string_view part : {whole, fraction}) {
+    for (const char c : part) {
+      if (significant == 0 && c == '0') continue;
+      if (++significant > kExactDigits) return std::nullopt;
+      digits = digits * 10 + (c - '0');
+    }
+  }
+  if (digits == 0) return 0.0;
+  if (scale > kLargestExactPower || scale < -kLargestExactPower) return std::nullopt;
+  const auto value = static_cast<double>(digits);
+  return scale >= 0 ? value * kExactPowersOfTen[scale] : value / kExactPowersOfTen[-scale];
+}
+
 // The value of a scanned number: sign, digits, point and exponent as written; 0 without digits.
 double number_value(const DecimalNumber& number) {
   const auto fraction_length = static_cast<std::int64_t>(number.fraction_digits.size());
-  const double magnitude =
-      decimal_value(number.mantissa_digits(), number.exponent - fraction_length);
+  const std::int64_t scale = number.exponent - fraction_length;
+  const std::optional<double> exact =
+      exact_product(number.whole_digits, number.fraction_digits, scale);
+  const double magnitude = exact ? *exact : decimal_value(number.mantissa_digits(), scale);
   return number.negative ? -magnitude : magnitude;
 }
 
@@ -104,8 +135,8 @@ void out_str(std::string_view line, const TokenOperation& operand) {
   if (line.empty()) return;
   std::size_t pos = 1;
   do {
-    std::size_t number_start = line.find_first_of("0123456789", pos - 1);
-    if (number_start == std::string_view::npos) number_start = line.size();
+    std::size_t number_start = pos - 1;
+    while (number_start < line.size() && !is_digit(line[number_start])) ++number_start;
     const std::string_view letters = line.substr(pos - 1, number_start - (pos - 1));
     pos += letters.size();
     double value = 0;

@@ -18,20 +18,12 @@ constexpr const char* kDxfFilter = "файлы AutoCad DXF|*.dxf|";
 constexpr const char* kGerberFilter = "файлы Gerber RS274 GBR|*.gbr|";
 constexpr const char* kDrillFilter = "файл сверления DRL |*.drl|";
 
-enum ProgramKind { kDrawing = 0, kDrilling = 1 };  // item indexes of Programs
-
-// The last three characters of a file name name a Gerber file, in upper or in lower case.
-bool gerber_extension(const std::string& name) {
-  const std::string ext = name.size() >= 3 ? name.substr(name.size() - 3) : name;
-  return ext == "GBR" || ext == "gbr";
-}
-
 }  // namespace
 
 void TForm1::ProgramsChange(TObject*) {
   const int kind = Programs->ItemIndex();
-  if (kind != kDrawing && kind != kDrilling) return;
-  const bool drilling = kind == kDrilling;
+  if (kind != kDrawingProgram && kind != kDrillingProgram) return;
+  const bool drilling = kind == kDrillingProgram;
   B_risov->SetVisible(!drilling);
   vcl::TControl* const drilling_controls[] = {B_drill, Label17, e_glubs, Label26};
   for (vcl::TControl* control : drilling_controls) control->SetVisible(drilling);
@@ -42,9 +34,9 @@ void TForm1::change_nameClick(TObject*) {
   const bool dxf_page = PageControl2->ActivePageIndex() == kDxfPage;
   if (dxf_page) {
     OpenFile->Filter = kDxfFilter;
-  } else if (Programs->ItemIndex() <= kDrawing) {
+  } else if (Programs->ItemIndex() <= kDrawingProgram) {
     OpenFile->Filter = kGerberFilter;
-  } else if (Programs->ItemIndex() == kDrilling) {
+  } else if (Programs->ItemIndex() == kDrillingProgram) {
     OpenFile->Filter = kDrillFilter;
   }
   if (!OpenFile->Execute()) return;
@@ -55,12 +47,16 @@ void TForm1::change_nameClick(TObject*) {
     return;
   }
   Edit15->SetText(OpenFile->FileName);
-  const bool gerber = gerber_extension(Edit15->Text());
+  get_app();
+  const bool gerber = gerber::gerber_file_name(Edit15->Text());
   B_drill->SetVisible(!gerber);
   B_risov->SetVisible(gerber);
+  Button10Click(this);
 }
 
 void TForm1::end_job() {
+  state.gerber.mode_gbr_job = 0;
+  state.gerber.mode_drl_job = 0;
   state.flags.stop_flag = 0;
   if (off_drv->Checked()) motors_off();
   state.flags.job_running = 0;
@@ -91,11 +87,16 @@ void TForm1::B_risovClick(TObject*) {
     image.Canvas()->Brush.Color = vcl::clWhite;
     zoom_pict();
     if (PageControl2->ActivePageIndex() == kDxfPage) {
+      state.gerber.mode_gbr_job = 0;
       if (CB_3d_dxf->Checked()) {
         risunok_3d();
       } else {
         risunok();
       }
+    } else {
+      state.gerber.set_mode(gerber::Mode::gerber_job);
+      state.gerber.g54_pending = 0;
+      risunok_gbr();
     }
     return_to_origin();
   });
@@ -103,6 +104,7 @@ void TForm1::B_risovClick(TObject*) {
 
 void TForm1::B_drillClick(TObject*) {
   run_start_sequence([this] {
+    state.gerber.mode_gbr_job = 0;
     state.job.drill_depth = fixed_point_value(e_glubs->Text());
     state.job.z_idle = fixed_point_value(e_pero->Text());
     state.job.feed_z_up = fixed_point_value(e_sped_up->Text());
@@ -111,7 +113,13 @@ void TForm1::B_drillClick(TObject*) {
     image.Canvas()->Brush.Color = vcl::clWhite;
     down_up(state.job.z_idle, state.job.feed_z_up);
     Rab_stol->TrackBar1Change(this);
-    if (PageControl2->ActivePageIndex() == kDxfPage) go_drill();
+    if (PageControl2->ActivePageIndex() == kDxfPage) {
+      state.gerber.mode_drl_job = 0;
+      go_drill();
+    } else {
+      state.gerber.set_mode(gerber::Mode::drill_job);
+      risunok_gbr();
+    }
     return_to_origin();
   });
 }

@@ -25,10 +25,6 @@ const KeyMove* key_move(char key) {
   return nullptr;
 }
 
-// Program kinds of the job page's Programs list.
-constexpr int kDrawing = 0;
-constexpr int kDrilling = 1;
-
 // Marks a keyboard jog as running for the life of the handler.
 class RunningMark {
  public:
@@ -43,26 +39,20 @@ class RunningMark {
 
 }  // namespace
 
-void TForm1::key_jog_advance_phase(int axis, int dir) {
-  if (!CheckBox12->Checked()) {
-    advance_phase(axis, dir);
-    return;
-  }
+std::int32_t TForm1::key_jog_phase(int axis, int dir) {
+  const std::int32_t index = state.drive.phase_index[axis];
+  if (!CheckBox12->Checked()) return advanced_phase(index, dir);
   // Full step: an even (two-winding) index first goes back to 1, and that is the whole step.
-  if (state.drive.phase_index[axis] % 2 == 0) {
-    state.drive.phase_index[axis] = 1;
-  } else {
-    advance_phase(axis, 2 * dir);
-  }
+  return index % 2 == 0 ? 1 : advanced_phase(index, 2 * dir);
 }
 
 void TForm1::key_jog_spindle(int axis) {
   if (!CheckBox10->Checked() && !CheckBox11->Checked()) return;
   switch (Programs->ItemIndex()) {
-    case kDrawing:
+    case kDrawingProgram:
       state.drive.spindle_bits = state.axes.cur_z >= state.job.z_idle ? 0 : kSpindleBitD7;
       break;
-    case kDrilling:
+    case kDrillingProgram:
       if (CheckBox11->Checked()) state.drive.spindle_bits = axis == kAxisZ ? kSpindleBitD7 : 0;
       break;
     default:
@@ -77,18 +67,24 @@ bool TForm1::key_jog_steps(int axis, int dir) {
   const double motion = dir * steps_per_mm;
   const bool step_dir = CheckBox20->Checked();
   for (std::int64_t i = 0; i < count; ++i) {
+    PreparedStep step;
     if (step_dir) {
-      tormoz(axis, speed_ru());
-      if (limit_holds_step(axis, motion)) return false;
-      write_step_dir_step(axis, dir);
+      tormoz(axis, speed_ru(), [&] {
+        prepare_switch(step, axis, motion);
+        prepare_step_dir_step(step, axis, dir);
+      });
+      if (switch_holds(step)) return false;
     } else {
       // The switch before the delay; the phase advances only for the step that is written.
-      if (limit_holds_step(axis, motion)) return false;
-      tormoz(axis, speed_ru());
-      key_jog_spindle(axis);
-      key_jog_advance_phase(axis, dir);
-      write_phase_step(axis);
+      prepare_switch(step, axis, motion);
+      if (switch_holds(step)) return false;
+      tormoz(axis, speed_ru(), [&] {
+        prepare_switch(step, axis, 0);
+        key_jog_spindle(axis);
+        prepare_phase_step(step, axis, key_jog_phase(axis, dir));
+      });
     }
+    write_step(axis, step);
     count_step(axis, dir);
   }
   return true;

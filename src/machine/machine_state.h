@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "jobs/gerber_interpreter.h"
 #include "machine/axis_table.h"
 
 // Winding patterns of the latched phase mode on D0..D3, one per half step (# = winding on):
@@ -84,4 +85,7 @@ struct MachineState {
     std::int32_t table_scale = 0;  // pixels per mm of the table picture
     double prev_z = 0;             // mm, Z at the previous position display
   } display;
+
+  // Gerber and Excellon interpreter: aperture table, mode flags, modal state, preview extents.
+  gerber::InterpreterState gerber;
 };

@@ -1,11 +1,13 @@
 // Single-axis stepping: lpt_out, and the parts of one motor step that the keyboard jog shares.
 //
 // Data-register bytes are sums of their parts in eight bits (a carry out of D7 is dropped), not
-// bitwise ors. Every byte is its own request, and the port is chosen anew for each.
+// bitwise ors. Every byte is its own request, to the port chosen when the step was prepared: no
+// message is dispatched between the preparation and the writes.
 #include <cmath>
 #include <cstdlib>
 
 #include "app/Unit1.h"
+#include "machine/switch_inputs.h"
 #include "vcl/math.h"
 
 namespace {
@@ -20,42 +22,54 @@ std::string axis_name(int axis) {
 
 }  // namespace
 
-void TForm1::advance_phase(int axis, std::int32_t delta) {
-  std::int32_t& index = state.drive.phase_index[axis];
+std::int32_t TForm1::advanced_phase(std::int32_t index, std::int32_t delta) {
   index += delta;
   if (index > 8) index = 1;
   if (index < 1) index = CheckBox12->Checked() ? 7 : 8;
+  return index;
 }
 
-bool TForm1::limit_holds_step(int axis, double motion) {
-  if (!CheckBox18->Checked()) return false;
-  if (motion < 0) {
-    const bool free = axis == kAxisX ? limit_x_ok() : axis == kAxisY ? limit_y_ok() : limit_z_ok();
-    return !free;
-  }
-  if (motion > 0) return !limit_max_ok();
-  return false;
+void TForm1::prepare_switch(PreparedStep& step, int axis, double motion) {
+  step.port = current_lpt();
+  step.test_switch = CheckBox18->Checked() && motion != 0;
+  step.switch_ahead = motion < 0 ? kHomeSwitches[axis] : kMaxSwitch;
 }
 
-void TForm1::write_phase_step(int axis) {
-  const std::int32_t pattern = phase_table[state.drive.phase_index[axis]];
+void TForm1::prepare_phase_step(PreparedStep& step, int axis, std::int32_t index) {
+  const std::int32_t pattern = phase_table[index];
   const std::int32_t strobe = axis_strobe_bits[axis];
+  const std::int32_t spindle = state.drive.spindle_bits;
   // The driver takes D0..D3 on the rising edge of its strobe and holds them after it falls.
-  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + state.drive.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + strobe + state.drive.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(pattern + state.drive.spindle_bits));
-  state.drive.last_motor_pattern = pattern;
+  step.data = {data_byte(pattern + spindle), data_byte(pattern + strobe + spindle),
+               data_byte(pattern + spindle)};
+  step.data_count = 3;
+  step.phase_index = index;
+  step.motor_pattern = pattern;
 }
 
-void TForm1::write_step_dir_step(int axis, int dir) {
-  const std::int32_t step = state.drive.step_masks[axis];
+void TForm1::prepare_step_dir_step(PreparedStep& step, int axis, int dir) {
+  const std::int32_t pulse = state.drive.step_masks[axis];
   const std::int32_t direction = dir > 0 ? state.drive.dir_masks[axis] : 0;
+  const std::int32_t spindle = state.drive.spindle_bits;
   // Direction one write before the pulse; between steps only the spindle bits stay high.
-  FPort->WritePort(current_lpt(), RegData, data_byte(direction + state.drive.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(step + direction + state.drive.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(direction + state.drive.spindle_bits));
-  FPort->WritePort(current_lpt(), RegData, data_byte(state.drive.spindle_bits));
-  state.drive.last_motor_pattern = step;
+  step.data = {data_byte(direction + spindle), data_byte(pulse + direction + spindle),
+               data_byte(direction + spindle), data_byte(spindle)};
+  step.data_count = 4;
+  step.phase_index = 0;
+  step.motor_pattern = pulse;
+}
+
+bool TForm1::switch_holds(const PreparedStep& step) {
+  return step.test_switch && !switch_free(step.switch_ahead, FPort->ReadPort(step.port, RegStatus));
+}
+
+void TForm1::write_step(int axis, const PreparedStep& step) {
+  if (step.control_first) FPort->WritePort(step.port, RegControl, 1);
+  for (std::size_t i = 0; i < step.data_count; ++i) {
+    FPort->WritePort(step.port, RegData, step.data[i]);
+  }
+  if (step.phase_index != 0) state.drive.phase_index[axis] = step.phase_index;
+  state.drive.last_motor_pattern = step.motor_pattern;
 }
 
 void TForm1::count_step(int axis, int dir) {
@@ -100,26 +114,27 @@ void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
   // STEP 3: the steps; handlers dispatched here may set stop_flag or move the machine. The
   // phase index is that of the pattern last written: it advances only for a step that is
   // written, after the delay, so that a step held by a switch and a move nested in the delay
-  // leave the next step one phase increment away from the windings.
+  // leave the next step one phase increment away from the windings. Each step is prepared
+  // while its delay waits, after the delay's last dispatch.
   for (std::int64_t i = 0; i < count && state.flags.stop_flag == 0;) {
-    vcl::Application->ProcessMessages();
+    vcl::Application->ProcessMessagesBeforeDeadline();
     ++i;
     Gauge1->SetProgress(static_cast<int>(i * 100 / count));
-    tormoz(axis, speed);
-    if (limit_holds_step(axis, motion)) return;
-    if (step_dir) {
-      if (state.drive.spindle_pin_mask == -1 && state.drive.spindle_on != 0) {
-        FPort->WritePort(current_lpt(), RegControl, 1);
+    PreparedStep step;
+    tormoz(axis, speed, [&] {
+      prepare_switch(step, axis, motion);
+      if (step_dir) {
+        step.control_first = state.drive.spindle_pin_mask == -1 && state.drive.spindle_on != 0;
+        prepare_step_dir_step(step, axis, dir);
+        return;
       }
-      write_step_dir_step(axis, dir);
-    } else {
       // Full step starts from a one-winding pattern: an even index first becomes 1.
-      if (full_step && i == 1 && state.drive.phase_index[axis] % 2 == 0) {
-        state.drive.phase_index[axis] = 1;
-      }
-      advance_phase(axis, dir * inc);
-      write_phase_step(axis);
-    }
+      std::int32_t index = state.drive.phase_index[axis];
+      if (full_step && i == 1 && index % 2 == 0) index = 1;
+      prepare_phase_step(step, axis, advanced_phase(index, dir * inc));
+    });
+    if (switch_holds(step)) return;
+    write_step(axis, step);
     count_step(axis, dir);
   }
 

@@ -2,24 +2,26 @@
 // readers, the spindle switch and the full-step option.
 #include "app/Unit1.h"
 #include "machine/listed_ports.h"
+#include "machine/switch_inputs.h"
 
 std::uint8_t TForm1::current_lpt() {
+  // The text is looked up again only when it has changed since the last lookup.
+  if (ComboBox1->TextChanges() == port_choice_.text_changes) return port_choice_.code;
+  port_choice_ = {ComboBox1->TextChanges(), kUnlistedPortCode};
   const std::string text = ComboBox1->Text();
   for (const ListedPort& port : kListedPorts) {
-    if (text == port.label) return port.code;
+    if (text == port.label) {
+      port_choice_.code = port.code;
+      break;
+    }
   }
-  return kUnlistedPortCode;
+  return port_choice_.code;
 }
 
 namespace {
 
 bool data_bit(TLptPortConnection& port, std::uint8_t lpt, int bit) {
   return (port.ReadPort(lpt, RegData) & (1 << bit)) != 0;
-}
-
-// Whether a status-register bit reads 1, read anew.
-bool status_bit(TLptPortConnection& port, std::uint8_t lpt, std::uint8_t mask) {
-  return (port.ReadPort(lpt, RegStatus) & mask) != 0;
 }
 
 }  // namespace
@@ -49,19 +51,18 @@ bool TForm1::data_bit7() {
   return data_bit(*FPort, current_lpt(), 7);
 }
 
-// Switch inputs of the status register: a free switch leaves its pin high. The port reports
-// pin 11 (Y home) inverted in bit 7, so that bit reads 0 while the switch is free.
+// Each reads the status register anew.
 bool TForm1::limit_x_ok() {
-  return status_bit(*FPort, current_lpt(), StatusAck);
+  return switch_free(kHomeSwitches[kAxisX], FPort->ReadPort(current_lpt(), RegStatus));
 }
 bool TForm1::limit_y_ok() {
-  return !status_bit(*FPort, current_lpt(), StatusBusy);
+  return switch_free(kHomeSwitches[kAxisY], FPort->ReadPort(current_lpt(), RegStatus));
 }
 bool TForm1::limit_z_ok() {
-  return status_bit(*FPort, current_lpt(), StatusPaperEnd);
+  return switch_free(kHomeSwitches[kAxisZ], FPort->ReadPort(current_lpt(), RegStatus));
 }
 bool TForm1::limit_max_ok() {
-  return status_bit(*FPort, current_lpt(), StatusSelect);
+  return switch_free(kMaxSwitch, FPort->ReadPort(current_lpt(), RegStatus));
 }
 
 void TForm1::CheckBox10Click(TObject*) {

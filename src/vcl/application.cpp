@@ -13,6 +13,7 @@
 
 #include "extctrls.h"
 #include "qt_glue.h"
+#include "waiting_work.h"
 
 namespace vcl {
 
@@ -28,6 +29,7 @@ void run_on_idle() {
   if (dispatcher == nullptr || dispatcher == joined) return;
   joined = dispatcher;
   QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+    release_waiting_work();
     if (Application != nullptr && Application->OnIdle) {
       dispatch([] { Application->OnIdle(Application); });
     }
@@ -92,10 +94,12 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+  release_waiting_work();
   QCoreApplication::processEvents();
 }
 
 void TApplication::HandleMessage() {
+  release_waiting_work();
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -131,7 +135,7 @@ void report(const std::exception& error) {
 void dispatch(const std::function<void()>& handler) {
   if (!handler) return;
   try {
-    handler();
+    run_handler(handler);
   } catch (const std::exception& error) {
     report(error);
   } catch (...) {

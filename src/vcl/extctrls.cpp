@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qt_glue.h"
+#include "waiting_work.h"
 
 namespace vcl {
 
@@ -27,17 +28,20 @@ std::vector<TTimer*>& all_timers() {
   return timers;
 }
 
-// Paints the picture of an image control, only where the screen needs it.
+// Paints the picture of an image control, only where the screen needs it. Opaque: where the
+// control reaches beyond its picture it paints white, so a repaint paints nothing beneath.
 class ImageWidget final : public QWidget {
  public:
-  using QWidget::QWidget;
+  explicit ImageWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
   void set_picture(const QImage* picture) { picture_ = picture; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    if (picture_ == nullptr) return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), *picture_, event->rect());
+    const QRect area = event->rect();
+    const QRect shown = picture_ != nullptr ? area.intersected(picture_->rect()) : QRect();
+    if (shown != area) painter.fillRect(area, Qt::white);
+    if (!shown.isEmpty()) painter.drawImage(shown, *picture_, shown);
   }
 
  private:
@@ -52,8 +56,10 @@ QScrollArea* area_of(const TScrollBox* box) {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<QTimer>()) {
   QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
-    dispatch([this] {
-      if (OnTimer) OnTimer(this);
+    run_timer(this, [this] {
+      dispatch([this] {
+        if (OnTimer) OnTimer(this);
+      });
     });
   });
   all_timers().push_back(this);
@@ -61,6 +67,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<Q
 }
 
 TTimer::~TTimer() {
+  forget_work(this);
   std::erase(all_timers(), this);
 }
 
@@ -120,10 +127,11 @@ class TImage::Picture final : public TCanvas {
 
  protected:
   QImage* picture() const override { return &image_; }
+  bool defers_lines() const override { return true; }
   void changed(const TRect& region) override {
     if (!widget_.isNull()) {
-      widget_->update(region.Left, region.Top, region.Right - region.Left,
-                      region.Bottom - region.Top);
+      request_repaint(widget_, QRect(region.Left, region.Top, region.Right - region.Left,
+                                     region.Bottom - region.Top));
     }
   }
 

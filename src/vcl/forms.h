@@ -1,6 +1,7 @@
 // Forms and the application object: the window message loop and its dispatching.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,8 +85,22 @@ class TApplication : public TComponent {
   // Shows the main form and runs the message loop until Terminate; returns at once when the
   // end was asked before.
   void Run();
-  // Dispatches pending messages once and returns.
+  // Dispatches pending messages once and returns; the work that waited for a deadline
+  // (waiting_work.h) runs first.
   void ProcessMessages();
+  // For a caller that must act `slack_ns` from now (a motor step): dispatches the pending
+  // messages (input, posted calls) as ProcessMessages does, while of the work that can wait
+  // (timer ticks, repaints of the toolkit's controls) only what fits before the deadline by the
+  // cost it has had runs; the rest waits for a later dispatch.
+  void ProcessMessagesWithin(std::int64_t slack_ns);
+  // The same before the deadline last named; as ProcessMessages when none is named since the
+  // last dispatch that named none.
+  void ProcessMessagesBeforeDeadline();
+  // Whether one more dispatch fits in `slack_ns`, by the costs the platform's dispatch has had.
+  bool DispatchFits(std::int64_t slack_ns) const;
+  // The caller has acted and acts again `slack_ns` from now: the next dispatch runs the work
+  // that waited, its oldest item whatever its cost (no later moment has more room for it).
+  void SetNextDeadline(std::int64_t slack_ns);
   // Waits, without using the processor, until a message arrives (an event, a posted call, a
   // timer, the operator's input) and dispatches the pending messages then.
   void HandleMessage();

@@ -5,8 +5,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 
 #include "qt_glue.h"
+#include "waiting_work.h"
 
 namespace vcl {
 
@@ -14,32 +16,66 @@ namespace {
 
 constexpr int kMaxProgress = 100;
 
+// Paints from a picture of each progress value, drawn once for the gauge's present size,
+// colour, text and font: text drawing would cost a repaint many times over.
 class GaugeWidget final : public QWidget {
  public:
-  GaugeWidget(QWidget* parent, const TGauge* gauge) : QWidget(parent), gauge_(gauge) {}
+  // Opaque: its paint covers every pixel, so a repaint paints its own rectangle alone and
+  // nothing beneath it.
+  GaugeWidget(QWidget* parent, const TGauge* gauge) : QWidget(parent), gauge_(gauge) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
+    const Look look{size(), devicePixelRatioF(), gauge_->ForeColor(), gauge_->ShowText(), font()};
+    // All of them at once, at the first paint of a look (the window's first showing).
+    if (!(look == look_)) {
+      for (int progress = 0; progress <= kMaxProgress; ++progress) {
+        pictures_[static_cast<std::size_t>(progress)] = draw(progress);
+      }
+      look_ = look;
+    }
+    QPainter(this).drawImage(0, 0, pictures_[static_cast<std::size_t>(gauge_->Progress())]);
+  }
+
+ private:
+  struct Look {
+    QSize size;
+    qreal pixel_ratio = 1;
+    TColor fore_color = clBlack;
+    bool show_text = true;
+    QFont font;
+    bool operator==(const Look&) const = default;
+  };
+
+  QImage draw(int progress) const {
+    // Opaque, as the screen's own pictures: the paint is a plain copy.
+    QImage picture(size() * devicePixelRatioF(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(&picture);
+    painter.setFont(font());
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     painter.fillRect(rect(), Qt::black);
     painter.fillRect(inside, Qt::white);
-    const int filled = inside.width() * gauge_->Progress() / kMaxProgress;
+    const int filled = inside.width() * progress / kMaxProgress;
     const QRect bar(inside.left(), inside.top(), filled, inside.height());
     painter.fillRect(bar, to_qcolor(gauge_->ForeColor()));
     if (gauge_->ShowText()) {
       // The text in black over the empty part and in the background colour over the bar.
-      const QString text = QString::number(gauge_->Progress()) + '%';
+      const QString text = QString::number(progress) + '%';
       painter.setPen(Qt::black);
       painter.drawText(inside, Qt::AlignCenter, text);
       painter.setClipRect(bar);
       painter.setPen(Qt::white);
       painter.drawText(inside, Qt::AlignCenter, text);
     }
+    return picture;
   }
 
- private:
   const TGauge* gauge_;
+  Look look_;
+  std::array<QImage, kMaxProgress + 1> pictures_;
 };
 
 }  // namespace
@@ -51,19 +87,19 @@ void TGauge::SetProgress(int progress) {
   progress = std::clamp(progress, 0, kMaxProgress);
   if (progress == progress_) return;
   progress_ = progress;
-  widget()->update();
+  request_repaint(widget());
 }
 
 void TGauge::SetForeColor(TColor color) {
   if (color == fore_color_) return;
   fore_color_ = color;
-  widget()->update();
+  request_repaint(widget());
 }
 
 void TGauge::SetShowText(bool show) {
   if (show == show_text_) return;
   show_text_ = show;
-  widget()->update();
+  request_repaint(widget());
 }
 
 }  // namespace vcl

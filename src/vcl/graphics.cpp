@@ -9,6 +9,8 @@
 #include <numbers>
 
 #include "qt_glue.h"
+#include "text_runs.h"
+#include "waiting_work.h"
 
 namespace vcl {
 
@@ -77,16 +79,40 @@ bool draw_pixel_line(QImage& image, TPoint from, TPoint to, TColor color) {
 
 }  // namespace
 
+void fill_pixels(QImage& picture, const QRect& rect, const QColor& color) {
+  const QRect clipped = rect.intersected(picture.rect());
+  if (clipped.isEmpty()) return;
+  const QImage::Format format = picture.format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    QPainter(&picture).fillRect(clipped, color);
+    return;
+  }
+  const QRgb rgb = color.rgb();  // opaque: the same in every one of these formats
+  for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    std::fill(line + clipped.left(), line + clipped.right() + 1, rgb);
+  }
+}
+
+TCanvas::~TCanvas() {
+  forget_work(this);
+}
+
 void TCanvas::changed(const TRect&) {}
 
-void TCanvas::begin(QPainter& painter, bool with_pen) const {
+void TCanvas::draw_waiting() const {
+  if (waiting_lines_ > 0) run_waiting_work_of(this);
+}
+
+void TCanvas::begin(QPainter& painter, const TPen* pen) const {
   painter.begin(picture());
   painter.setRenderHint(QPainter::Antialiasing, false);
   // A coordinate names the centre of its pixel, as on the desktop, so odd-width pens lie
   // symmetrically about it; Qt samples pixels half a pixel further on.
   painter.translate(0.5, 0.5);
-  if (with_pen) {
-    painter.setPen(QPen(to_qcolor(Pen.Color), std::max(1, Pen.Width), Qt::SolidLine, Qt::RoundCap,
+  if (pen != nullptr) {
+    painter.setPen(QPen(to_qcolor(pen->Color), std::max(1, pen->Width), Qt::SolidLine, Qt::RoundCap,
                         Qt::RoundJoin));
   } else {
     painter.setPen(Qt::NoPen);
@@ -100,27 +126,46 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::LineTo(int x, int y) {
   const TPoint from = pen_pos_;
-  pen_pos_ = {x, y};
-  if (picture()->isNull()) return;
-  if (Pen.Width > 1 || !draw_pixel_line(*picture(), from, {x, y}, Pen.Color)) {
-    QPainter painter;
-    begin(painter, true);
-    painter.drawLine(from.x, from.y, x, y);
+  const TPoint to = {x, y};
+  pen_pos_ = to;
+  if (defers_lines()) {
+    const TPen pen = Pen;
+    const bool waits = defer_drawing(this, [this, from, to, pen] {
+      --waiting_lines_;
+      draw_line(from, to, pen);
+    });
+    if (waits) {
+      ++waiting_lines_;
+      return;
+    }
   }
-  changed(grown(from.x, from.y, x, y, Pen.Width));
+  draw_waiting();
+  draw_line(from, to, Pen);
+}
+
+void TCanvas::draw_line(TPoint from, TPoint to, const TPen& pen) {
+  if (picture()->isNull()) return;
+  if (pen.Width > 1 || !draw_pixel_line(*picture(), from, to, pen.Color)) {
+    QPainter painter;
+    begin(painter, &pen);
+    painter.drawLine(from.x, from.y, to.x, to.y);
+  }
+  changed(grown(from.x, from.y, to.x, to.y, pen.Width));
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  draw_waiting();
   if (picture()->isNull()) return;
   {
     QPainter painter;
-    begin(painter, true);
+    begin(painter, &Pen);
     painter.drawEllipse(inscribed_box(x1, y1, x2, y2));
   }
   changed(grown(x1, y1, x2, y2, Pen.Width));
 }
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  draw_waiting();
   if (picture()->isNull()) return;
   const QRectF box = inscribed_box(x1, y1, x2, y2);
   if (box.width() <= 0 || box.height() <= 0) return;
@@ -129,7 +174,7 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
   while (span <= 0) span += 360;  // the same ray twice: the whole ellipse
   {
     QPainter painter;
-    begin(painter, true);
+    begin(painter, &Pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(box, static_cast<int>(std::lround(start * 16)),
                     static_cast<int>(std::lround(span * 16)));
@@ -138,44 +183,41 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 }
 
 void TCanvas::FillRect(const TRect& rect) {
+  draw_waiting();
   if (picture()->isNull()) return;
-  {
-    QPainter painter(picture());
-    painter.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
-                     to_qcolor(Brush.Color));
-  }
+  fill_pixels(*picture(),
+              QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+              to_qcolor(Brush.Color));
   changed(rect);
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  return QFontMetrics(to_qfont(Font, false)).horizontalAdvance(to_qstring(text));
+  return text_width(font_runs(Font), to_qstring(text));
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+  draw_waiting();
   const QString qt_text = to_qstring(text);
-  const QFont font = to_qfont(Font, false);
-  const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(qt_text);
+  FontRuns& runs = font_runs(Font);
+  const int width = text_width(runs, qt_text);
+  const int height = text_height(runs);
   pen_pos_ = {x + width, y};
   if (picture()->isNull()) return;
-  const TRect region{x, y, x + width, y + metrics.height()};
-  {
-    QPainter painter(picture());
-    painter.fillRect(QRect(x, y, width, metrics.height()), to_qcolor(Brush.Color));
-    painter.setFont(font);
-    painter.setPen(to_qcolor(Font.Color));
-    painter.drawText(x, y + metrics.ascent(), qt_text);
-  }
-  changed(region);
+  fill_pixels(*picture(), QRect(x, y, width, height), to_qcolor(Brush.Color));
+  draw_text(runs, *picture(), x, y + text_ascent(runs), qt_text, to_qcolor(Font.Color));
+  changed({x, y, x + width, y + height});
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
+  draw_waiting();
   const QImage* image = picture();
   if (!image->valid(x, y)) return clWhite;
   return from_qrgb(image->pixel(x, y));
 }
 
 void TCanvas::BitBlt(int x, int y, int w, int h, const TCanvas& source, int sx, int sy) {
+  draw_waiting();
+  source.draw_waiting();
   const QImage* source_image = source.picture();
   if (picture()->isNull() || source_image->isNull() || w <= 0 || h <= 0) return;
   // Source pixels per logical unit, and the requested region in source pixels.
@@ -223,6 +265,7 @@ void TBitmap::SetHeight(int height) {
 
 // A white picture of the new size that keeps what the old one showed where they overlap.
 void TBitmap::resize(int width, int height) {
+  draw_waiting();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   QImage resized(width_, height_, QImage::Format_RGB32);

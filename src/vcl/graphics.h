@@ -105,15 +105,22 @@ class TCanvas {
 
  protected:
   TCanvas() = default;
-  ~TCanvas() = default;
+  ~TCanvas();
   // The picture drawn on, and the notice of a changed region (for on-screen pictures).
   virtual QImage* picture() const = 0;
   virtual void changed(const TRect& region);
+  // A picture that lasts (a bitmap, an image control's) draws its lines where a dispatch finds
+  // room for them while the program waits for a motor step (waiting_work.h); the pen position
+  // moves at once, and every other use of the canvas draws what waits first.
+  virtual bool defers_lines() const { return false; }
+  void draw_waiting() const;
 
  private:
-  void begin(QPainter& painter, bool with_pen) const;
+  void begin(QPainter& painter, const TPen* pen) const;  // no pen: none
+  void draw_line(TPoint from, TPoint to, const TPen& pen);
   TPoint pen_pos_;
   int zoom_percent_ = 100;
+  mutable int waiting_lines_ = 0;
 };
 
 // An off-screen bitmap; white when created or resized.
@@ -130,10 +137,15 @@ class TBitmap final : public TCanvas {
   void SetHeight(int height);
   TCanvas* Canvas() { return this; }
 
-  QImage& image() const { return *image_; }
+  // The picture, with every line drawn that waits.
+  QImage& image() const {
+    draw_waiting();
+    return *image_;
+  }
 
  protected:
   QImage* picture() const override { return image_.get(); }
+  bool defers_lines() const override { return true; }
 
  private:
   void resize(int width, int height);

@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <string>
@@ -34,6 +36,10 @@ void substitute_desktop_fonts();
 // desktop faces narrowed to the widths the windows were laid out for. Canvases draw text without
 // antialiasing.
 QFont to_qfont(const TFont& font, bool antialiased = true);
+
+// Fills the rectangle (clipped to the picture) with an opaque colour: written straight into a
+// 32-bit picture, through a painter into any other.
+void fill_pixels(QImage& picture, const QRect& rect, const QColor& color);
 
 // The Qt parent of a new control's widget.
 inline QWidget* client_of(const TWinControl* parent) {

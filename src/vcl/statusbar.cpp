@@ -8,6 +8,7 @@
 
 #include "comctrls.h"
 #include "qt_glue.h"
+#include "waiting_work.h"
 
 namespace vcl {
 
@@ -25,16 +26,16 @@ QRect to_qrect(const TRect& rect) {
 // The canvas of the panels while they are painted, and the painting itself.
 class TStatusBar::Surface final : public TCanvas, public QWidget {
  public:
-  Surface(TStatusBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {}
+  // Opaque: a repaint copies its region of the picture and paints nothing beneath.
+  Surface(TStatusBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
   // Paints the panels that meet `area` into `target`, a picture of the bar's size.
   void paint(QImage& target, const QRect& area) {
     target_ = &target;
     const TFont font = bar_->Font();
-    {
-      QPainter painter(&target);
-      painter.fillRect(area, to_qcolor(clBtnFace));
-    }
+    fill_pixels(target, area, to_qcolor(clBtnFace));
     for (TStatusPanel& panel : bar_->panels_) {
       const TRect rect = bar_->PanelRect(panel.Index);
       if (!to_qrect(rect).adjusted(-1, -1, 1, 1).intersects(area)) continue;
@@ -62,16 +63,16 @@ class TStatusBar::Surface final : public TCanvas, public QWidget {
   }
 
  private:
-  // A sunken frame just outside the panel's rectangle.
+  // A sunken frame just outside the panel's rectangle: grey lines along its top and left edge,
+  // then white ones along its bottom and right edge, each pixel of them.
   static void paint_frame(QImage& target, const TRect& rect) {
-    QPainter painter(&target);
     const QRect frame = to_qrect(rect).adjusted(-1, -1, 1, 1);
-    painter.setPen(to_qcolor(clGray));
-    painter.drawLine(frame.topLeft(), frame.topRight());
-    painter.drawLine(frame.topLeft(), frame.bottomLeft());
-    painter.setPen(to_qcolor(clWhite));
-    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-    painter.drawLine(frame.topRight(), frame.bottomRight());
+    const QColor grey = to_qcolor(clGray);
+    const QColor white = to_qcolor(clWhite);
+    fill_pixels(target, QRect(frame.left(), frame.top(), frame.width(), 1), grey);
+    fill_pixels(target, QRect(frame.left(), frame.top(), 1, frame.height()), grey);
+    fill_pixels(target, QRect(frame.left(), frame.bottom(), frame.width(), 1), white);
+    fill_pixels(target, QRect(frame.right(), frame.top(), 1, frame.height()), white);
   }
 
   TStatusBar* bar_;
@@ -97,7 +98,7 @@ void TStatusBar::SetPanelText(int index, const std::string& text) {
   TStatusPanel& panel = panels_.at(static_cast<std::size_t>(index));
   if (panel.Text == text) return;
   panel.Text = text;
-  widget()->update(to_qrect(PanelRect(index)).adjusted(-1, -1, 1, 1));
+  request_repaint(widget(), to_qrect(PanelRect(index)).adjusted(-1, -1, 1, 1));
 }
 
 // Panels stand left to right at their widths; the last one reaches the bar's right edge.

@@ -247,7 +247,10 @@ std::string TComboBox::Text() const {
 }
 
 void TComboBox::refresh_text() {
-  text_ = to_std(combo_box_of(this)->currentText());
+  std::string text = to_std(combo_box_of(this)->currentText());
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++text_changes_;
 }
 
 void TComboBox::SetText(const std::string& text) {

@@ -100,6 +100,9 @@ class TComboBox : public TControl {
 
   std::string Text() const;
   void SetText(const std::string& text);
+  // Counts every change of the text, by the program or the operator: a reader that keeps what
+  // it made of the text knows by it when to look again.
+  std::uint64_t TextChanges() const { return text_changes_; }
   int ItemIndex() const;  // -1 when the text is no item chosen from the list
   // From code: selects the item (its text becomes the box's text); runs no OnChange.
   void SetItemIndex(int index);
@@ -108,9 +111,10 @@ class TComboBox : public TControl {
   TNotifyEvent OnChange;
 
  private:
-  // The box's text, kept as a std::string: the port choice reads it at every register access.
+  // The box's text, kept as a std::string, and the count of its changes.
   void refresh_text();
   std::string text_;
+  std::uint64_t text_changes_ = 0;
 };
 
 }  // namespace vcl

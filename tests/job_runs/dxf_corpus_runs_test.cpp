@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "job_run_fixture.h"
-#include "views/stopyn.h"
+#include "corpus_run.h"
 
 namespace job_runs {
 namespace {
@@ -67,26 +66,9 @@ std::string case_name(const testing::TestParamInfo<CorpusCase>& info) {
   return name + "_" + run_name(info.param.run);
 }
 
-// The sample settings (400 steps per mm); every read of the counter advances it by a whole
-// second, longer than any step period of the design speeds, so that each step delay ends at its
-// first poll.
-harness::ProgramOptions corpus_options() {
-  harness::ProgramOptions options;
-  options.ticks_per_read = 1'000'000;
-  return options;
-}
-
-// Some files make tens of millions of steps. A run is bounded at this many data-register writes
-// (a million steps, a few seconds): a STOP, answered "НЕТ", ends it there.
-constexpr std::size_t kWriteBound = 3'000'000;
-
 class CorpusRun : public JobRun, public testing::WithParamInterface<CorpusCase> {
  protected:
-  CorpusRun() : JobRun(corpus_options()) {
-    for (vcl::TEdit* edit : {form().e_sped, form().e_sped2, form().e_sped_dow, form().e_sped_up}) {
-      edit->SetText("2");
-    }
-  }
+  CorpusRun() : JobRun(corpus_options()) { set_corpus_speeds(form()); }
 };
 
 // The texts of the errors that a file may end a run with: a value that does not convert, a file
@@ -101,14 +83,7 @@ TEST_P(CorpusRun, EndsCleanly) {
   const CorpusCase& c = GetParam();
   if (c.file.empty()) GTEST_SKIP() << "no corpus folder " << kCorpusFolder;
   form().name_files->SetText((kCorpusFolder / c.file).string());
-  bool stopped = false;
-  std::size_t events_at_stop = 0;
-  program.after_writes(kWriteBound, [&] {
-    harness::Program::post([] { F_stop->Button2->Click(); });
-    form().b_stop2->Click();
-    stopped = true;
-    events_at_stop = sim().events().size() + sim().dropped_events();
-  });
+  BoundedRun bound(program);
 
   switch (c.run) {
     case Run::Drawing:
@@ -126,21 +101,7 @@ TEST_P(CorpusRun, EndsCleanly) {
       break;
   }
 
-  ASSERT_LE(messages().size(), 1u);
-  if (!messages().empty()) {
-    EXPECT_EQ(messages()[0].caption, vcl::Application->Title());
-    EXPECT_TRUE(names_the_problem(messages()[0].text)) << messages()[0].text;
-  }
-  EXPECT_EQ(state().flags.job_running, 0);
-  EXPECT_EQ(state().flags.stop_flag, 0);
-  for (driver::Axis axis : {driver::Axis::X, driver::Axis::Y, driver::Axis::Z}) {
-    EXPECT_EQ(sim().lost_steps(axis), 0);
-  }
-  if (stopped) {
-    // The step under way when the answer came is made, and nothing after it.
-    EXPECT_LE(sim().events().size() + sim().dropped_events() - events_at_stop, 1u);
-    EXPECT_TRUE(messages().empty());
-  }
+  bound.expect_clean_end(names_the_problem);
   if (c.run == Run::Preview) {
     EXPECT_TRUE(data_writes().empty()) << "the preview moved the machine";
   } else {

@@ -7,33 +7,13 @@
 #include <vector>
 
 #include "job_run_fixture.h"
+#include "preview_pixels.h"
 #include "views/video.h"
 
 namespace job_runs {
 namespace {
 
 using vcl::TColor;
-
-vcl::TCanvas& preview() {
-  return *Form2->Image1->Canvas();
-}
-
-// A pixel of `colour` in column x within a row of y (lines drawn at a slant may fall on the
-// row above or below the one computed).
-bool near_row(int x, int y, TColor colour) {
-  for (int row = y - 1; row <= y + 1; ++row) {
-    if (preview().Pixel(x, row) == colour) return true;
-  }
-  return false;
-}
-
-int count_of(TColor colour) {
-  int count = 0;
-  for (int y = 0; y < preview().PictureHeight(); ++y) {
-    for (int x = 0; x < preview().PictureWidth(); ++x) count += preview().Pixel(x, y) == colour;
-  }
-  return count;
-}
 
 class Preview : public JobRun {
  protected:

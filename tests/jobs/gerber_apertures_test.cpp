@@ -227,8 +227,8 @@ TEST_F(GerberApertureTable, CodesOutsideTheTableChangeNothing) {
   EXPECT_EQ(after, before);
 }
 
-// The aperture list as the main window fills it: a line loop over the file, a row per
-// definition. The grid is a map of the cells set.
+// The aperture list as the main window fills it: the definitions of a file, a row per definition.
+// The grid is a map of the cells set.
 class GerberApertureList : public testing::Test {
  protected:
   using Grid = std::map<std::pair<int, int>, std::string>;  // (column, row) -> text
@@ -236,17 +236,10 @@ class GerberApertureList : public testing::Test {
   void read_file(const std::string& file_text) {
     std::istringstream in(file_text);
     dxf::LineReader lines(in, "test.gbr");
-    int count = 0;
-    while (const auto line = lines.next()) {
-      if (const auto definition = gerber::read_aperture_definition(*line)) {
-        ++count;
-        table_.store(*definition);
-        gerber::list_aperture_row(definition->row, count,
-                                  [&](int column, int row, const std::string& text) {
-                                    grid_[{column, row}] = text;
-                                  });
-      }
-    }
+    gerber::read_aperture_definitions(lines, table_,
+                                      [&](int column, int row, const std::string& text) {
+                                        grid_[{column, row}] = text;
+                                      });
   }
   std::string cell(int column, int row) const {
     const auto found = grid_.find({column, row});

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +124,23 @@ TEST(GerberNumberReader, DigitsAreConvertedExactly) {
     std::size_t len = 0;
     gerber::get_number(c.s, 1, value, len);
     EXPECT_EQ(value, c.value);
+  }
+}
+
+// Numbers of every length around the exact range of a double (up to 15 significant digits and
+// powers of ten up to 22, and beyond), against the C library's correctly rounded reading.
+TEST(GerberNumberReader, EveryLengthAndScaleRoundsAsTheCLibraryDoes) {
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20'000; ++i) {
+    std::string s(1 + random() % 20, '0');
+    for (char& c : s) c = static_cast<char>('0' + random() % 10);
+    if (random() % 2 == 0) s.insert(random() % (s.size() + 1), ".");
+    if (random() % 3 == 0) s += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    SCOPED_TRACE(s);
+    double value = 0;
+    std::size_t len = 0;
+    gerber::get_number(s, 1, value, len);
+    EXPECT_EQ(value, std::strtod(s.c_str(), nullptr));
   }
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "vcl/extctrls.h"
+#include "vcl/qt_glue.h"
 #include "vcl_fixture.h"
 
 namespace {
@@ -212,6 +216,55 @@ TEST(VclCanvas, TextOutDrawsInTheFontColourOnTheBrush) {
   EXPECT_EQ(bitmap.Pixel(5, 5), vcl::clSilver);
   EXPECT_EQ(bitmap.Pixel(4, 5), vcl::clWhite);
   EXPECT_GT(bitmap.PenPos().x, 5);
+}
+
+// TextOut sets exactly the pixels that shaping and drawing the text in its font sets, and
+// TextWidth is the font's own advance: for texts laid out from cached glyphs and for texts that
+// must be shaped (kerned pairs, characters the font lacks), at whole and clipped places.
+TEST(VclCanvas, TextOutSetsThePixelsOfTheShapedText) {
+  vcl::TFont bold_status;
+  bold_status.Name = "Tahoma";
+  bold_status.Size = 10;
+  bold_status.Bold = true;
+  vcl::TFont plain;  // the desktop's 11-pixel face
+  vcl::TFont large;
+  large.Name = "Arial";
+  large.Height = 18;
+  const char* const texts[] = {"X=-150,0025", "Y=12,5",       "Z=0",  "kX",      "max", " ",
+                               "100%",        "AVATAR To Wa", "-X-Y", "Grüße →", "",    "0,0001"};
+  struct Place {
+    int x;
+    int y;
+  };
+  for (const vcl::TFont& face : {bold_status, plain, large}) {
+    for (const char* text : texts) {
+      for (const Place place : {Place{3, 4}, Place{-5, -3}, Place{70, 10}}) {
+        SCOPED_TRACE(std::string(text) + " in " + face.Name + " at " + std::to_string(place.x));
+        vcl::TBitmap bitmap;
+        resize(bitmap, 90, 30);
+        bitmap.Font = face;
+        bitmap.Font.Color = vcl::clGreen;
+        bitmap.Brush.Color = vcl::clSilver;
+        bitmap.TextOut(place.x, place.y, text);
+
+        const QFont font = vcl::to_qfont(face, false);
+        const QFontMetrics metrics(font);
+        const QString qt_text = QString::fromUtf8(text);
+        const int width = metrics.horizontalAdvance(qt_text);
+        EXPECT_EQ(bitmap.TextWidth(text), width);
+        QImage shaped(90, 30, QImage::Format_RGB32);
+        shaped.fill(Qt::white);
+        {
+          QPainter painter(&shaped);
+          painter.fillRect(QRect(place.x, place.y, width, metrics.height()), QColor(192, 192, 192));
+          painter.setFont(font);
+          painter.setPen(QColor(0, 128, 0));
+          painter.drawText(place.x, place.y + metrics.ascent(), qt_text);
+        }
+        EXPECT_TRUE(bitmap.image() == shaped);
+      }
+    }
+  }
 }
 
 // A source of 200 by 200 in four quadrants: black, blue / green, silver.

@@ -153,6 +153,29 @@ TEST(TableClear, ClearRemovesTheTraceAndRedrawsGridAndOutline) {
   EXPECT_EQ(picture(program).PenPos(), (vcl::TPoint{650, 1450}));
 }
 
+// A tick inside a move leaves its trace lines to the step delay's dispatch; whatever uses the
+// pictures next (a read, the clear) finds them drawn first, in the order they were asked for.
+TEST(TableClear, TraceOfATickDuringAMoveIsDrawnBeforeWhatFollowsIt) {
+  for (const bool clear_after_tick : {false, true}) {
+    SCOPED_TRACE(clear_after_tick ? "tick, then clear" : "tick alone");
+    Program program(table_options(200, 200));
+    TForm1& form = program.form();
+    Rab_stol->TrackBar1->SetPosition(100);
+    start_trace_at(program, 45, 55);
+    form.state.axes.cur_z = 0;
+    program.after_writes(1, [&] {
+      form.state.axes.cur_x = 65;  // across the grid columns 500 and 600, on row 1450
+      form.Timer4->Fire();
+      if (clear_after_tick) Rab_stol->Button2->Click();
+    });
+    form.lpt_out(kAxisY, 2, 100);  // Y moves by far less than a pixel
+    const vcl::TColor trace = clear_after_tick ? vcl::clWhite : vcl::clRed;
+    EXPECT_EQ(picture(program).Pixel(550, 1450), trace);
+    EXPECT_EQ(image().Pixel(550, 1450), trace);
+    EXPECT_EQ(picture(program).PenPos(), (vcl::TPoint{650, 1450}));
+  }
+}
+
 TEST(TableClear, ClearAlsoRemovesTheTraceOutsideTheScaledPicture) {
   Program program(table_options(200, 200));
   TForm1& form = program.form();
