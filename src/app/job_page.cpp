@@ -3,6 +3,20 @@
 #include "app/Unit1.h"
 #include "app/controls_setup.h"
 
+namespace {
+
+// The picture button beside a file page's file-name edit: the file choice.
+template <class Button>
+Button* file_choice_button(TForm1& form, vcl::TWinControl* page) {
+  auto* button = setup::place(new Button(&form, page), 164, 0, 23, 22);
+  button->SetCaption("...");
+  button->SetHint("выбрать файл");
+  button->OnClick = vcl::bind(&form, &TForm1::change_nameClick);
+  return button;
+}
+
+}  // namespace
+
 void TForm1::create_job_page() {
   using namespace setup;
   vcl::TWinControl* page = off_dv_end;
@@ -73,10 +87,7 @@ void TForm1::create_dxf_page() {
   vcl::TWinControl* page = TabSheet3;
 
   name_files = edit(this, page, "drawing.dxf", 4, 0, 157);
-  change_name = place(new vcl::TSpeedButton(this, page), 164, 0, 23, 22);
-  change_name->SetCaption("...");
-  change_name->SetHint("выбрать файл");
-  change_name->OnClick = vcl::bind(this, &TForm1::change_nameClick);
+  change_name = file_choice_button<vcl::TSpeedButton>(*this, page);
 
   GroupBox5 = place(new vcl::TGroupBox(this, page), 0, 28, 205, 45);
   GroupBox5->SetCaption("просмотр");
@@ -101,10 +112,7 @@ void TForm1::create_gerber_page() {
   vcl::TWinControl* page = TabSheet4;
 
   Edit15 = edit(this, page, "Файл", 4, 0, 157);
-  BitBtn2 = place(new vcl::TBitBtn(this, page), 164, 0, 23, 22);
-  BitBtn2->SetCaption("...");
-  BitBtn2->SetHint("выбрать файл");
-  BitBtn2->OnClick = vcl::bind(this, &TForm1::change_nameClick);
+  BitBtn2 = file_choice_button<vcl::TBitBtn>(*this, page);
 
   StringGrid1 = place(new vcl::TStringGrid(this, page), 4, 28, 197, 72);
   StringGrid1->SetColCount(4);

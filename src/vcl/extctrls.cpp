@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "direct_paint.h"
 #include "qt_glue.h"
 #include "waiting_work.h"
 
@@ -30,10 +31,12 @@ std::vector<TTimer*>& all_timers() {
 
 // Paints the picture of an image control, only where the screen needs it. Opaque: where the
 // control reaches beyond its picture it paints white, so a repaint paints nothing beneath.
-class ImageWidget final : public QWidget {
+class ImageWidget final : public QWidget, public SelfPainting {
  public:
   explicit ImageWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
   void set_picture(const QImage* picture) { picture_ = picture; }
+
+  const QImage* picture_of(const QRect&) override { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {

@@ -1,12 +1,14 @@
 // The progress gauge: a frame, a bar of the fore colour and the percentage, painted by itself.
 #include "gauges.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 
+#include "direct_paint.h"
 #include "qt_glue.h"
 #include "waiting_work.h"
 
@@ -18,7 +20,7 @@ constexpr int kMaxProgress = 100;
 
 // Paints from a picture of each progress value, drawn once for the gauge's present size,
 // colour, text and font: text drawing would cost a repaint many times over.
-class GaugeWidget final : public QWidget {
+class GaugeWidget final : public QWidget, public SelfPainting {
  public:
   // Opaque: its paint covers every pixel, so a repaint paints its own rectangle alone and
   // nothing beneath it.
@@ -26,8 +28,8 @@ class GaugeWidget final : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
- protected:
-  void paintEvent(QPaintEvent*) override {
+  // The whole gauge is one picture, whatever the area.
+  const QImage* picture_of(const QRect&) override {
     const Look look{size(), devicePixelRatioF(), gauge_->ForeColor(), gauge_->ShowText(), font()};
     // All of them at once, at the first paint of a look (the window's first showing).
     if (!(look == look_)) {
@@ -36,7 +38,12 @@ class GaugeWidget final : public QWidget {
       }
       look_ = look;
     }
-    QPainter(this).drawImage(0, 0, pictures_[static_cast<std::size_t>(gauge_->Progress())]);
+    return &pictures_[static_cast<std::size_t>(gauge_->Progress())];
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter(this).drawImage(0, 0, *picture_of(event->rect()));
   }
 
  private:

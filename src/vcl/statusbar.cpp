@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "comctrls.h"
+#include "direct_paint.h"
 #include "qt_glue.h"
 #include "waiting_work.h"
 
@@ -24,7 +25,7 @@ QRect to_qrect(const TRect& rect) {
 }  // namespace
 
 // The canvas of the panels while they are painted, and the painting itself.
-class TStatusBar::Surface final : public TCanvas, public QWidget {
+class TStatusBar::Surface final : public TCanvas, public QWidget, public SelfPainting {
  public:
   // Opaque: a repaint copies its region of the picture and paints nothing beneath.
   Surface(TStatusBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {
@@ -51,15 +52,19 @@ class TStatusBar::Surface final : public TCanvas, public QWidget {
     target_ = &empty_;
   }
 
+  // The screen's copy, with the panels that meet `area` painted anew.
+  const QImage* picture_of(const QRect& area) override {
+    if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+    if (!picture_.isNull()) paint(picture_, area);
+    return &picture_;
+  }
+
  protected:
   QImage* picture() const override { return target_; }
 
   void paintEvent(QPaintEvent* event) override {
-    if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
-    if (picture_.isNull()) return;
-    paint(picture_, event->rect());
-    QPainter painter(this);
-    painter.drawImage(event->rect(), picture_, event->rect());
+    const QRect area = event->rect();
+    QPainter(this).drawImage(area, *picture_of(area), area);
   }
 
  private:

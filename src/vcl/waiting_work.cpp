@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "direct_paint.h"
 #include "forms.h"
 
 namespace vcl {
@@ -221,7 +222,7 @@ class WorkQueue {
     if (item.widget.isNull()) return;
     QWidget* widget = item.widget;
     // Painted now, and only this control's region: nothing else is marked for the window.
-    measure(WorkKind::Repaint, widget, [widget, &item] { widget->repaint(item.region); });
+    measure(WorkKind::Repaint, widget, [widget, &item] { repaint_now(widget, item.region); });
   }
 
   std::vector<std::pair<std::pair<WorkKind, const void*>, WorkCosts>> costs_;

@@ -1,8 +1,10 @@
-// The gauge paints itself, and only when what it shows changes.
+// The gauge paints itself, and only when what it shows changes; while a motor steps, straight
+// into its window.
 #include "vcl/gauges.h"
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QColor>
 #include <QEvent>
 #include <QImage>
@@ -57,6 +59,28 @@ TEST_F(VclGauge, FillIsProportionalToTheProgress) {
   EXPECT_EQ(QColor(picture.pixel(25, 10)), QColor(Qt::blue));
   EXPECT_EQ(QColor(picture.pixel(26, 10)), QColor(Qt::white));
   EXPECT_EQ(QColor(picture.pixel(0, 10)), QColor(Qt::black));
+}
+
+// A repaint that a step delay places copies the gauge's pixels into the window's backing store,
+// at the gauge's place in the window, without a paint event.
+TEST_F(VclGauge, RepaintPlacedWhileSteppingGoesStraightIntoTheWindow) {
+  gauge->SetShowText(false);
+  vcl_test::deliver_events();
+  counter.paints = 0;
+  QWidget* window = gauge->widget()->window();
+  const QPoint at = gauge->widget()->mapTo(window, QPoint(0, 0));
+
+  app.SetNextDeadline(1'000'000'000);  // a step was written; a second until the next one
+  gauge->SetProgress(25);
+  app.ProcessMessagesBeforeDeadline();  // the first placing after a step runs the oldest work
+
+  const auto& screen = *static_cast<const QImage*>(window->backingStore()->paintDevice());
+  EXPECT_EQ(QColor(screen.pixel(at + QPoint(25, 10))), QColor(Qt::blue));
+  EXPECT_EQ(QColor(screen.pixel(at + QPoint(26, 10))), QColor(Qt::white));
+  EXPECT_EQ(QColor(screen.pixel(at + QPoint(0, 10))), QColor(Qt::black));
+  EXPECT_EQ(QColor(screen.pixel(at + QPoint(-1, 10))), QColor(window->palette().window().color()));
+  EXPECT_EQ(counter.paints, 0);
+  app.ProcessMessages();  // stepping ends
 }
 
 }  // namespace
