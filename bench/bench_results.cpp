@@ -158,8 +158,13 @@ void print_summary() {
     std::printf("goal late-steps-ratio: %.2f (goal %.1f)\n", *ratio, kLateStepsRatioGoal);
   }
   if (const auto& t = r.display_tick) {
-    std::printf("goal display-tick-max: %.1f us (goal %.0f)\n", t->longest_piece_us,
-                kDisplayTickGoalUs);
+    if (t->ticks > 0) {
+      std::printf("goal display-tick-max: %.1f us (goal %.0f)\n", t->longest_piece_us,
+                  kDisplayTickGoalUs);
+    } else {
+      std::printf("goal display-tick-max: none measured, no display tick ran (goal %.0f)\n",
+                  kDisplayTickGoalUs);
+    }
   }
   const auto optimiser_row = r.optimiser.find(kOptimiserSpeedupEntities);
   if (optimiser_row != r.optimiser.end()) {

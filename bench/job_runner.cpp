@@ -74,6 +74,11 @@ class RunProgram {
         std::max<std::int64_t>(1, std::llround(period_s * kCounterFrequency)));
   }
 
+  // The timers tick again for whatever the process runs next.
+  ~RunProgram() { vcl::TTimer::SetTicking(true); }
+  RunProgram(const RunProgram&) = delete;
+  RunProgram& operator=(const RunProgram&) = delete;
+
   TForm1& form() const { return *Form1; }
   driver::SimMachine& sim() const { return *host_.driver()->sim(); }
   PrintedDialogs& dialogs() { return dialogs_; }
