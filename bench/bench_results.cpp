@@ -95,9 +95,9 @@ void print_gerber(const Results& r) {
   }
   if (const auto& j = r.gerber_job) {
     std::printf("\nGerber job: %s on the virtual counter, stopped after %.1f s\n", j->file.c_str(),
-                j->seconds);
-    std::printf("  %lld steps, %.0f steps/s\n", static_cast<long long>(j->steps),
-                j->steps_per_second);
+                j->figures.seconds);
+    std::printf("  %lld steps, %.0f steps/s\n", static_cast<long long>(j->figures.steps),
+                j->steps_per_second());
   }
 }
 
@@ -144,8 +144,8 @@ void print_summary() {
   if (r.dxf_job) {
     std::printf("\nDXF job: %s as a 2D job on the virtual counter\n", r.dxf_job->file.c_str());
     std::printf("  %lld steps, %.0f steps/s, %.1f MB above the program idle\n",
-                static_cast<long long>(r.dxf_job->steps), r.dxf_job->steps_per_second,
-                r.dxf_job->memory_above_idle_mb);
+                static_cast<long long>(r.dxf_job->figures.steps), r.dxf_job->steps_per_second(),
+                r.dxf_job->memory_above_idle_mb());
   }
 
   std::printf("\n");
@@ -178,9 +178,9 @@ void print_summary() {
                 kOptimiserWholeGoal);
   }
   if (r.dxf_job) {
-    std::printf("goal dxf-job-rate: %.0f steps/s (goal %.0f)\n", r.dxf_job->steps_per_second,
+    std::printf("goal dxf-job-rate: %.0f steps/s (goal %.0f)\n", r.dxf_job->steps_per_second(),
                 kDxfJobRateGoal);
-    std::printf("goal dxf-job-memory: %.1f MB (goal %.0f)\n", r.dxf_job->memory_above_idle_mb,
+    std::printf("goal dxf-job-memory: %.1f MB (goal %.0f)\n", r.dxf_job->memory_above_idle_mb(),
                 kDxfJobMemoryGoal);
   }
   if (const auto& p = r.gerber_preview) {
@@ -192,8 +192,8 @@ void print_summary() {
     }
   }
   if (r.gerber_job) {
-    std::printf("goal gerber-job-rate: %.0f steps/s (goal %.0f)\n", r.gerber_job->steps_per_second,
-                kGerberJobRateGoal);
+    std::printf("goal gerber-job-rate: %.0f steps/s (goal %.0f)\n",
+                r.gerber_job->steps_per_second(), kGerberJobRateGoal);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "job_runner.h"
+
 namespace bench {
 
 // Lateness of steps against their due times, in ns (early steps count as negative).
@@ -43,12 +45,12 @@ struct OptimiserRow {
   std::optional<bool> identical;
 };
 
-// The 2D DXF job on the corpus's largest drawing.
-struct DxfJobRow {
+// A job of the job runner on the corpus's largest file of its kind.
+struct JobRow {
   std::string file;
-  std::int64_t steps = 0;
-  double steps_per_second = 0;
-  double memory_above_idle_mb = 0;
+  JobFigures figures;
+  double steps_per_second() const { return static_cast<double>(figures.steps) / figures.seconds; }
+  double memory_above_idle_mb() const { return figures.peak_mb - figures.idle_mb; }
 };
 
 // The two-pass Gerber preview of one file at the preview window's design size, in ms per run
@@ -62,14 +64,6 @@ struct GerberPreviewRow {
   std::string gerbv_missing;  // why there is no comparison
 };
 
-// The Gerber job of the same file on the virtual counter, stopped after a fixed time.
-struct GerberJobRow {
-  std::string file;
-  std::int64_t steps = 0;
-  double seconds = 0;
-  double steps_per_second = 0;
-};
-
 struct Results {
   std::map<std::string, StepRate> step_rate;  // by drive mode
   std::optional<double> process_messages_ns;
@@ -78,9 +72,9 @@ struct Results {
   std::map<int, OptimiserRow> optimiser;    // by count of LINE entities
   std::optional<double> optimiser_whole_s;  // read, order, write
   int optimiser_whole_entities = 0;
-  std::optional<DxfJobRow> dxf_job;
+  std::optional<JobRow> dxf_job;  // the 2D job of the largest drawing
   std::optional<GerberPreviewRow> gerber_preview;
-  std::optional<GerberJobRow> gerber_job;
+  std::optional<JobRow> gerber_job;  // the largest board, stopped after a fixed time
 };
 
 Results& results();

@@ -29,13 +29,9 @@ void dxf_job(benchmark::State& state) {
       state.SkipWithError("the job did not run");
       return;
     }
-    DxfJobRow& row = results().dxf_job.emplace();
-    row.file = fs::path(file).filename().string();
-    row.steps = figures->steps;
-    row.steps_per_second = static_cast<double>(figures->steps) / figures->seconds;
-    row.memory_above_idle_mb = figures->peak_mb - figures->idle_mb;
-    state.counters["steps/s"] = row.steps_per_second;
-    state.counters["MB"] = row.memory_above_idle_mb;
+    const JobRow& row = results().dxf_job.emplace(fs::path(file).filename().string(), *figures);
+    state.counters["steps/s"] = row.steps_per_second();
+    state.counters["MB"] = row.memory_above_idle_mb();
   }
 }
 

@@ -125,12 +125,8 @@ void gerber_job(benchmark::State& state) {
       state.SkipWithError("the job did not run");
       return;
     }
-    GerberJobRow& row = results().gerber_job.emplace();
-    row.file = fs::path(file).filename().string();
-    row.steps = figures->steps;
-    row.seconds = figures->seconds;
-    row.steps_per_second = static_cast<double>(figures->steps) / figures->seconds;
-    state.counters["steps/s"] = row.steps_per_second;
+    const JobRow& row = results().gerber_job.emplace(fs::path(file).filename().string(), *figures);
+    state.counters["steps/s"] = row.steps_per_second();
   }
 }
 

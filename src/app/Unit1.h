@@ -93,7 +93,7 @@ class TForm1 : public vcl::TForm {
 
   // --- job page -------------------------------------------------------------------------------
   vcl::TLabel* Label3;
-  vcl::TComboBox* Programs;  // program kind: the item indexes below
+  vcl::TComboBox* Programs;                   // program kind: the item indexes below
   static constexpr int kDrawingProgram = 0;   // "Рисование"
   static constexpr int kDrillingProgram = 1;  // "сверление"
   vcl::TLabel* Label54;
@@ -261,9 +261,6 @@ class TForm1 : public vcl::TForm {
   // --- stepping, moves, stop and pause (machine/) ---------------------------------------------
   void lpt_out(int axis, std::int32_t steps, double speed);
   void tormoz(int axis, double speed);
-  // The step delay of a step: `prepare` runs once, after the delay's last dispatch, so that
-  // only the step's own reads and writes remain after the deadline.
-  void tormoz(int axis, double speed, const std::function<void()>& prepare);
   void motors_off();
   void move_to_xy(double x, double y, double speed);
   void move_to_xyz(double x, double y, double z, double speed);
@@ -336,6 +333,16 @@ class TForm1 : public vcl::TForm {
   void write_step(int axis, const PreparedStep& step);
   // Ticks of one step period; 0 for 0 steps per mm or speed 0, where no period exists.
   std::int64_t step_period_ticks(int axis, double speed) const;
+  // tormoz in its two phases, for a caller that prepares its step between them, so that only
+  // the step's own reads and writes remain after the deadline: the dispatches of the delay, up
+  // to where only the wait is left; then the bare wait to the deadline.
+  struct StepDelay {
+    std::int64_t now = 0;       // counter ticks
+    std::int64_t deadline = 0;  // counter ticks
+    std::int64_t period = 0;    // counter ticks of one step period
+  };
+  StepDelay dispatch_step_delay(int axis, double speed);
+  void finish_step_delay(StepDelay& delay);
   // Position of the axis += dir / steps_per_mm[axis].
   void count_step(int axis, int dir);
   // A move without a step period (steps_per_mm[axis] or speed 0) is refused: true after telling

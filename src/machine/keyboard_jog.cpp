@@ -69,20 +69,20 @@ bool TForm1::key_jog_steps(int axis, int dir) {
   for (std::int64_t i = 0; i < count; ++i) {
     PreparedStep step;
     if (step_dir) {
-      tormoz(axis, speed_ru(), [&] {
-        prepare_switch(step, axis, motion);
-        prepare_step_dir_step(step, axis, dir);
-      });
+      StepDelay delay = dispatch_step_delay(axis, speed_ru());
+      prepare_switch(step, axis, motion);
+      prepare_step_dir_step(step, axis, dir);
+      finish_step_delay(delay);
       if (switch_holds(step)) return false;
     } else {
       // The switch before the delay; the phase advances only for the step that is written.
       prepare_switch(step, axis, motion);
       if (switch_holds(step)) return false;
-      tormoz(axis, speed_ru(), [&] {
-        prepare_switch(step, axis, 0);
-        key_jog_spindle(axis);
-        prepare_phase_step(step, axis, key_jog_phase(axis, dir));
-      });
+      StepDelay delay = dispatch_step_delay(axis, speed_ru());
+      step.port = current_lpt();  // as chosen now, after the delay's dispatches
+      key_jog_spindle(axis);
+      prepare_phase_step(step, axis, key_jog_phase(axis, dir));
+      finish_step_delay(delay);
     }
     write_step(axis, step);
     count_step(axis, dir);

@@ -30,38 +30,46 @@ std::int64_t TForm1::step_period_ticks(int axis, double speed) const {
              : 0;
 }
 
-void TForm1::tormoz(int axis, double speed) {
-  tormoz(axis, speed, {});
-}
-
 // Busy-waits on the performance counter until one period has passed since the previous delay
 // of any axis and caller ended, dispatching messages while it waits, at least once. The caller's
 // time between two delays lies inside the period; a delay that comes later than that returns
 // after one dispatch, and the lost time is not made up.
-void TForm1::tormoz(int axis, double speed, const std::function<void()>& prepare) {
+void TForm1::tormoz(int axis, double speed) {
+  StepDelay delay = dispatch_step_delay(axis, speed);
+  finish_step_delay(delay);
+}
+
+TForm1::StepDelay TForm1::dispatch_step_delay(int axis, double speed) {
   platform::Platform& os = platform::current();
   const std::int64_t freq = os.performance_frequency();
-  const std::int64_t period = step_period_ticks(axis, speed);
-  std::int64_t now = os.performance_counter();
-  std::int64_t deadline = state.stepping.last_tick + period;
+  StepDelay delay;
+  delay.period = step_period_ticks(axis, speed);
+  delay.now = os.performance_counter();
+  delay.deadline = state.stepping.last_tick + delay.period;
   // Each dispatch is told the slack before the deadline and runs only the work that fits in
   // it; a further dispatch comes only while the dispatch itself fits, so that the step leaves
   // at its deadline.
   do {
-    vcl::Application->ProcessMessagesWithin(ticks_to_ns(deadline - now, freq));
+    vcl::Application->ProcessMessagesWithin(ticks_to_ns(delay.deadline - delay.now, freq));
     // A move run by a dispatched handler has stepped meanwhile: the period counts from its step.
-    const std::int64_t moved = state.stepping.last_tick + period;
-    if (moved == deadline && now >= deadline) break;  // came late: the one reading stands
-    deadline = moved;
-    now = os.performance_counter();
-  } while (now < deadline && vcl::Application->DispatchFits(ticks_to_ns(deadline - now, freq)));
-  if (prepare) prepare();
-  while (now < deadline) now = os.performance_counter();
+    const std::int64_t moved = state.stepping.last_tick + delay.period;
+    if (moved == delay.deadline && delay.now >= delay.deadline) break;  // came late: it stands
+    delay.deadline = moved;
+    delay.now = os.performance_counter();
+  } while (delay.now < delay.deadline &&
+           vcl::Application->DispatchFits(ticks_to_ns(delay.deadline - delay.now, freq)));
+  return delay;
+}
+
+void TForm1::finish_step_delay(StepDelay& delay) {
+  platform::Platform& os = platform::current();
+  while (delay.now < delay.deadline) delay.now = os.performance_counter();
   // The end of this wait, not its entry: measured from the entry, every second delay would find
   // its period already over, and the steps would come in pairs at twice the rate.
-  state.stepping.last_tick = now;
+  state.stepping.last_tick = delay.now;
   // The work that waited runs right after the step's writes, in the next dispatch.
-  vcl::Application->SetNextDeadline(ticks_to_ns(std::max<std::int64_t>(period, 0), freq));
+  vcl::Application->SetNextDeadline(
+      ticks_to_ns(std::max<std::int64_t>(delay.period, 0), os.performance_frequency()));
 }
 
 void TForm1::motors_off() {

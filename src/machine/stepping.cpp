@@ -120,19 +120,19 @@ void TForm1::lpt_out(int axis, std::int32_t steps, double speed) {
     vcl::Application->ProcessMessagesBeforeDeadline();
     ++i;
     Gauge1->SetProgress(static_cast<int>(i * 100 / count));
+    StepDelay delay = dispatch_step_delay(axis, speed);
     PreparedStep step;
-    tormoz(axis, speed, [&] {
-      prepare_switch(step, axis, motion);
-      if (step_dir) {
-        step.control_first = state.drive.spindle_pin_mask == -1 && state.drive.spindle_on != 0;
-        prepare_step_dir_step(step, axis, dir);
-        return;
-      }
+    prepare_switch(step, axis, motion);
+    if (step_dir) {
+      step.control_first = state.drive.spindle_pin_mask == -1 && state.drive.spindle_on != 0;
+      prepare_step_dir_step(step, axis, dir);
+    } else {
       // Full step starts from a one-winding pattern: an even index first becomes 1.
       std::int32_t index = state.drive.phase_index[axis];
       if (full_step && i == 1 && index % 2 == 0) index = 1;
       prepare_phase_step(step, axis, advanced_phase(index, dir * inc));
-    });
+    }
+    finish_step_delay(delay);
     if (switch_holds(step)) return;
     write_step(axis, step);
     count_step(axis, dir);

@@ -11,6 +11,7 @@
 #include "jobs/dxf_tables.h"
 #include "platform/files.h"
 #include "vcl/math.h"
+#include "views/preview_grid.h"
 #include "views/video.h"
 
 namespace {
@@ -19,14 +20,10 @@ constexpr const char* kMissingFileText = "такого файла не суще�
 constexpr double kMarginUnits = 10;             // added to each span
 constexpr double kZeroSpanScale = 214748363.0;  // pixels per unit of an axis without span
 constexpr double kCrossArmUnits = 10;
-constexpr int kGridStepUnits = 10;
-constexpr int kGridLines = 50;  // at 0, 10, ..., 490 units
-constexpr double kGridLengthUnits = 500;
 constexpr double kStartOffsetUnits = 5;  // added to maxY for the first pen position
 constexpr double kPi = 3.14;             // as the preview has always drawn its arcs
 
 constexpr vcl::TPen kCrossPen = {vcl::clBlue, 1};
-constexpr vcl::TPen kGridPen = {vcl::clSilver, 1};
 constexpr vcl::TPen kIdlePen = {vcl::clRed, 1};
 constexpr vcl::TPen kElementPen = {vcl::clBlack, 1};
 
@@ -113,16 +110,7 @@ void draw_cross_and_grid(vcl::TCanvas& canvas, const Fit& fit) {
   canvas.MoveTo(fit.column(0), fit.row(-kCrossArmUnits));
   canvas.LineTo(fit.column(0), fit.row(kCrossArmUnits));
 
-  canvas.Pen = kGridPen;
-  const int h = fit.height;
-  const int length = pixel(kGridLengthUnits * fit.k);
-  for (int line = 0; line < kGridLines; ++line) {
-    const int at = pixel(line * kGridStepUnits * fit.k);
-    canvas.MoveTo(0, h - at);
-    canvas.LineTo(length, h - at);
-    canvas.MoveTo(at, h);
-    canvas.LineTo(at, h - length);
-  }
+  draw_preview_grid(canvas, fit.k, fit.height, pixel);
 }
 
 // The move to the next element: a red line when the idle moves are shown, else a pen move.

@@ -2,33 +2,10 @@
 // scale 1 gathers the extents of the drawing, a second one draws it at the scale that fits them
 // into the image, over a grid of 10 units. It dispatches no messages, and does nothing while a
 // job runs, so that the job's mode and the interpreter's state stay as the job has them.
-#include <cmath>
-
 #include "app/Unit1.h"
 #include "jobs/gerber_interpreter.h"
+#include "views/preview_grid.h"
 #include "views/video.h"
-
-namespace {
-
-constexpr int kGridStepUnits = 10;
-constexpr int kGridLines = 50;  // at 0, 10, ..., 490 units
-constexpr double kGridLengthUnits = 500;
-constexpr vcl::TPen kGridPen = {vcl::clSilver, 1};
-
-// The grid from the image's bottom-left corner, the origin of the drawing.
-void draw_grid(vcl::TCanvas& canvas, double scale, int height) {
-  canvas.Pen = kGridPen;
-  const int length = gerber::preview_pixel(kGridLengthUnits * scale);
-  for (int line = 0; line < kGridLines; ++line) {
-    const int at = gerber::preview_pixel(line * kGridStepUnits * scale);
-    canvas.MoveTo(0, height - at);
-    canvas.LineTo(length, height - at);
-    canvas.MoveTo(at, height);
-    canvas.LineTo(at, height - length);
-  }
-}
-
-}  // namespace
 
 void TForm1::Button10Click(TObject*) {
   if (state.flags.job_running != 0) return;
@@ -47,7 +24,7 @@ void TForm1::Button10Click(TObject*) {
   interpreter.preview_scale = gerber::preview_fit_scale(interpreter, image.Width(), height);
   image.ClearPicture();
   vcl::TCanvas& canvas = *image.Canvas();
-  draw_grid(canvas, interpreter.preview_scale, height);
+  draw_preview_grid(canvas, interpreter.preview_scale, height, gerber::preview_pixel);
   canvas.MoveTo(0, height);
   video_gbr();
 }

@@ -7,14 +7,15 @@
 #include <cerrno>
 #include <sstream>
 
-#include "driver/temp_dir.h"
+#include "case_name.h"
+#include "temp_dir.h"
 
 namespace {
 
 using driver::BackendKind;
 using driver::DriverConfig;
 using driver::SimMode;
-using driver_test::TempDir;
+using test_support::TempDir;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         BaseCase{"RealPortBeside", "[$278]\nbackend=/dev/parport1\n", {kNone, kSim, kPpdev}},
         BaseCase{"NoPortAtAll", "[$378]\nbackend=none\n", {kNone, kNone, kNone}},
         BaseCase{"LastLineWins", "[$378]\nbackend=none\nbackend=sim\n", {kNone, kSim, kNone}}),
-    [](const auto& row) { return row.param.name; });
+    test_support::CaseName());
 
 struct MalformedCase {
   std::string name;
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       2, "start_mm 5 of X"},
         MalformedCase{"TravelBeyondThePositions", "[sim]\ntravel_mm=150,1e14,50\n", 2,
                       "travel_mm 1e+14 of Y"}),
-    [](const auto& row) { return row.param.name; });
+    test_support::CaseName());
 
 TEST(DriverIniTest, PositionsUpToTheLimitAreAccepted) {
   // 2^53 steps at 400 steps per mm; the start is judged by the steps per mm that follow it.

@@ -7,14 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/temp_dir.h"
 #include "platform/linux_platform.h"
 #include "platform/platform.h"
+#include "temp_dir.h"
 
 namespace {
 
 using driver::open_port_device;
-using driver_test::TempDir;
+using test_support::TempDir;
 using testing::HasSubstr;
 using testing::StartsWith;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "driver/sim_machine.h"
 #include "platform/counter.h"
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"JumpOfFourIsLost", {4}, 0, {0}},
         PhaseCase{"JumpOfThreeIsLostAndCountsOnFromThere", {6, 4}, 1, {0, 1}},
         PhaseCase{"PatternOutsideSequenceIsLost", {5, 3}, 1, {0, 1}}),
-    [](const auto& row) { return row.param.name; });
+    test_support::CaseName());
 
 TEST_F(SimPhaseTest, EachStrobeLatchesOnlyItsAxis) {
   step(Axis::Y, 3);

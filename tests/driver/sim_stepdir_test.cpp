@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "driver/sim_machine.h"
 #include "platform/counter.h"
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"ZPositive", {1, 129, 1, 0}, {2000, 2000, 2001}},
                     StepCase{"ZNegative", {0, 128, 0, 0}, {2000, 2000, 1999}},
                     StepCase{"DirBitAloneDoesNotStep", {16, 0, 16, 0}, {2000, 2000, 2000}}),
-    [](const auto& row) { return row.param.name; });
+    test_support::CaseName());
 
 TEST_F(SimStepDirTest, StepsOnlyOnTheRisingEdge) {
   write_data({8, 8 + 16, 8, 0});  // held high: one step, dir taken at the edge

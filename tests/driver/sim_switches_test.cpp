@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "case_name.h"
 #include "driver/sim_machine.h"
 #include "platform/counter.h"
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Driver, SwitchPositionTest,
                                                     0x78},
                                          SwitchCase{"YBeyondTravel", Axis::Y, 151 * 400, 0x68},
                                          SwitchCase{"ZAtItsOwnTravel", Axis::Z, 50 * 400, 0x68}),
-                         [](const auto& row) { return row.param.name; });
+                         test_support::CaseName());
 
 TEST_F(SimSwitchesTest, ForcedSwitchIgnoresThePositionUntilReleased) {
   sim_.force_switch(Switch::YHome, true);

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "driver/sim_machine.h"
-#include "driver/temp_dir.h"
 #include "platform/counter.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ using driver::Register;
 using driver::SimConfig;
 using driver::SimMachine;
 using driver::SimMode;
-using driver_test::read_file;
-using driver_test::TempDir;
+using test_support::read_file;
+using test_support::TempDir;
 
 class SimTraceTest : public testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "harness/program_harness.h"
 #include "port/LPTIO.h"
 
@@ -49,13 +50,7 @@ inline std::int64_t steps_of(double mm) {
   return std::llround(mm * kStepsPerMm);
 }
 
-// Names the tests of a table after its rows' `name`.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
-  }
-};
+using test_support::CaseName;
 
 // --- DXF text -----------------------------------------------------------------------------------
 

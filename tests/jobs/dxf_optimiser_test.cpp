@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "failing_streambuf.h"
 #include "vcl/system.h"
 
@@ -147,7 +148,7 @@ TEST_P(DxfOptimiserText, WritesTheExpectedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DxfOptimiserText, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
+                         test_support::CaseName());
 
 TEST(DxfOptimiserLineEnds, CrLfAndLfInputGiveTheSameOutput) {
   const Lines input = line_entity("10", "0", "20", "0") + line_entity("0", "0", "5", "0") + kEnd;
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"CodesWithoutLeadingSpace",
                 joined({"0", "LINE", "10", "1", "20", "2", "11", "3", "21", "4", "0", "EOF"}, "\n"),
                 "'' is not a valid floating point value"}),
-    [](const testing::TestParamInfo<Failure>& row) { return row.param.name; });
+    test_support::CaseName());
 
 TEST(DxfOptimiserStream, FailingStreamRaisesTheInputError) {
   FailingStreambuf buffer(joined(line_entity("0", "0", "1", "1"), "\n"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "harness/program_harness.h"
 
 namespace stepping_test {
@@ -22,13 +23,7 @@ inline constexpr std::int64_t kFastPeriodTicks = 35;
 
 inline constexpr const char* kStepDirDriverIni = "[sim]\nmode=stepdir\n";
 
-// Names the tests of a table after its rows' `name`.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
-  }
-};
+using test_support::CaseName;
 
 // Steps the machine made, one entry per motor event: "X+", "Y-", "Z+2" (a full step of the
 // latched phase mode moves two half steps); spindle changes are left out.

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace platform {
 namespace {
@@ -25,26 +25,15 @@ constexpr uid_t kNobody = 65534;
 
 class PlatformFiles : public testing::Test {
  protected:
-  PlatformFiles() {
-    std::string pattern = (fs::temp_directory_path() / "zel-files-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    fs::permissions(folder_, fs::perms::all);
-  }
-  ~PlatformFiles() override {
-    fs::permissions(folder_, fs::perms::all);
-    fs::remove_all(folder_);
-  }
+  PlatformFiles() : folder_(dir_.path()) { fs::permissions(folder_, fs::perms::all); }
+  // A test may leave the folder closed to new files.
+  ~PlatformFiles() override { fs::permissions(folder_, fs::perms::all); }
 
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
   static void write(const std::string& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
+    test_support::write_file(file, text);
   }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string read(const std::string& file) { return test_support::read_file(file); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -73,6 +62,7 @@ class PlatformFiles : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
   }
 
+  test_support::TempDir dir_{"zel-files"};
   fs::path folder_;
 };
 

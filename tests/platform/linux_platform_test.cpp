@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "platform/linux_platform.h"
 
 namespace platform {
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestBuffersCase{"InputWithoutOutput", true, 2, false, 0, true},
                     RequestBuffersCase{"OutputRoomWithoutOutput", true, 2, false, 2, false},
                     RequestBuffersCase{"SizesWithoutBuffers", false, 2, false, 0, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test_support::CaseName());
 
 TEST_F(LinuxPlatformTest, ClosingAnUnknownHandleFails) {
   os.set_last_error(0);

@@ -1,9 +1,5 @@
 #include "host/program_host.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/program.h"
@@ -26,18 +22,9 @@ std::string sample_cfg_ini_with(const std::vector<std::pair<std::string, std::st
   return cfg;
 }
 
-namespace {
-
-std::string make_temp_folder(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
-  return pattern + "/";
-}
-
-}  // namespace
-
 ProgramHost::ProgramHost(const std::string& prefix, const FolderFiles& files)
-    : folder_(make_temp_folder(prefix)) {
+    : dir_(prefix), folder_(dir_.folder()) {
+  if (dir_.path().empty()) throw std::runtime_error("no temporary folder for " + prefix);
   if (files.cfg_ini) write_file(folder_ + "cfg.ini", *files.cfg_ini);
   if (files.rez_ini) write_file(folder_ + "rez.ini", *files.rez_ini);
   if (files.lptdrv_ini) write_file(folder_ + "lptdrv.ini", *files.lptdrv_ini);
@@ -52,8 +39,6 @@ ProgramHost::~ProgramHost() {
     vcl::SetDialogResponder(nullptr);
     platform::set_current(nullptr);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 void ProgramHost::start_on_linux(platform::Counter& counter, vcl::DialogResponder& dialogs,
@@ -86,17 +71,6 @@ void ProgramHost::start_program(platform::Platform& os, vcl::DialogResponder& di
   };
   started_ = true;
   create_program();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace host

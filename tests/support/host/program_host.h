@@ -16,6 +16,7 @@
 #include "platform/counter.h"
 #include "platform/linux_platform.h"
 #include "platform/platform.h"
+#include "temp_dir.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 
@@ -62,6 +63,7 @@ class ProgramHost {
  private:
   void start_program(platform::Platform& os, vcl::DialogResponder& dialogs);
 
+  test_support::TempDir dir_;  // removed after the program has ended
   std::string folder_;
   std::unique_ptr<platform::LinuxPlatform> linux_;
   driver::PortDriver* driver_ = nullptr;
@@ -69,8 +71,7 @@ class ProgramHost {
   bool started_ = false;
 };
 
-// Writes `text` to `path`, replacing the file; reads a file whole ("" when it cannot be read).
-void write_file(const std::string& path, const std::string& text);
-std::string read_file(const std::string& path);
+using test_support::read_file;
+using test_support::write_file;
 
 }  // namespace host
