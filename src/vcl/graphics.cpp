@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qt_glue.h"
@@ -77,6 +78,67 @@ bool draw_pixel_line(QImage& image, TPoint from, TPoint to, TColor color) {
   }
 }
 
+// A line of a wide pen with round ends straight into a 32-bit picture, as the painter strokes
+// it without antialiasing and at a fraction of its cost: the pixels whose centres lie within half
+// the width of the segment, a centre on the edge counting on its bottom and right side only; a
+// line of no length sets none. Each row meets the stroke in one span of columns. False (nothing
+// drawn) for a picture of another format.
+bool draw_wide_line(QImage& image, TPoint from, TPoint to, int width, TColor color) {
+  if (image.format() != QImage::Format_RGB32) return false;
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  if (length == 0) return true;
+  // Each pixel is sampled a little above and left of its centre: that breaks the edge's ties.
+  constexpr double kTie = 1.0 / 64;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double radius = width / 2.0;
+  const double along_x = (to.x - from.x) / length;
+  const double along_y = (to.y - from.y) / length;
+
+  // Narrows [first, last] to the x where `slope` * x + `offset` lies within [low, high].
+  const auto within = [](double slope, double offset, double low, double high, double& first,
+                         double& last) {
+    if (slope == 0) {
+      if (offset < low || offset > high) last = -kInfinity;
+      return;
+    }
+    const double a = (low - offset) / slope;
+    const double b = (high - offset) / slope;
+    first = std::max(first, std::min(a, b));
+    last = std::min(last, std::max(a, b));
+  };
+
+  const QRgb rgb = to_qcolor(color).rgb();
+  const int top = std::max(0, static_cast<int>(std::floor(std::min(from.y, to.y) - radius)));
+  const int bottom =
+      std::min(image.height() - 1, static_cast<int>(std::ceil(std::max(from.y, to.y) + radius)));
+  for (int row = top; row <= bottom; ++row) {
+    const double y = row - kTie;
+    // The body: along the segment within its length, across it within the radius.
+    const double dy = y - from.y;
+    double first = -kInfinity;
+    double last = kInfinity;
+    within(along_x, dy * along_y - from.x * along_x, 0, length, first, last);
+    within(-along_y, dy * along_x + from.x * along_y, -radius, radius, first, last);
+    if (first > last) {  // the row misses the body
+      first = kInfinity;
+      last = -kInfinity;
+    }
+    for (const TPoint& end : {from, to}) {  // the round ends
+      const double rise = y - end.y;
+      if (rise * rise > radius * radius) continue;
+      const double half = std::sqrt(radius * radius - rise * rise);
+      first = std::min(first, end.x - half);
+      last = std::max(last, end.x + half);
+    }
+    const double left = std::max(std::ceil(first + kTie), 0.0);
+    const double right = std::min(std::floor(last + kTie), image.width() - 1.0);
+    if (!(left <= right)) continue;
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    std::fill(line + static_cast<int>(left), line + static_cast<int>(right) + 1, rgb);
+  }
+  return true;
+}
+
 }  // namespace
 
 void fill_pixels(QImage& picture, const QRect& rect, const QColor& color) {
@@ -145,7 +207,9 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::draw_line(TPoint from, TPoint to, const TPen& pen) {
   if (picture()->isNull()) return;
-  if (pen.Width > 1 || !draw_pixel_line(*picture(), from, to, pen.Color)) {
+  const bool drawn = pen.Width > 1 ? draw_wide_line(*picture(), from, to, pen.Width, pen.Color)
+                                   : draw_pixel_line(*picture(), from, to, pen.Color);
+  if (!drawn) {
     QPainter painter;
     begin(painter, &pen);
     painter.drawLine(from.x, from.y, to.x, to.y);

@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -71,6 +73,73 @@ TEST(VclCanvas, WideLineCoversItsWidthWithRoundEndsAndNoAntialiasing) {
   EXPECT_EQ(columns_of(bitmap, 17, vcl::clRed), "");
   EXPECT_EQ(colours_of(bitmap), (std::set<TColor>{vcl::clWhite, vcl::clRed}));
   EXPECT_EQ(bitmap.PenPos(), (vcl::TPoint{50, 80}));
+}
+
+// The distance of point p from the segment a-b.
+double distance_to_segment(double px, double py, vcl::TPoint a, vcl::TPoint b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double squared = dx * dx + dy * dy;
+  const double t =
+      squared == 0 ? 0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / squared, 0.0, 1.0);
+  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+// Slanted, steep and flat lines of odd and even widths, some with ends far beyond the picture:
+// every pixel whose centre lies clearly within half the width of the segment is set, and none
+// that lies clearly beyond it.
+TEST(VclCanvas, WideLinesSetThePixelsWithinHalfTheirWidth) {
+  struct Line {
+    vcl::TPoint from, to;
+    int width;
+  };
+  const Line lines[] = {
+      {{10, 10}, {50, 30}, 5},        {{50, 30}, {10, 10}, 5},        {{20, 55}, {27, 5}, 4},
+      {{5, 40}, {55, 41}, 7},         {{30, 30}, {31, 31}, 10},       {{12, 48}, {44, 12}, 2},
+      {{-90000, 20}, {90000, 40}, 6}, {{25, -70000}, {35, 70000}, 3}, {{58, 2}, {70, 2}, 9},
+  };
+  for (const Line& line : lines) {
+    vcl::TBitmap bitmap;
+    resize(bitmap, 60, 60);
+    bitmap.Pen = {vcl::clRed, line.width};
+    bitmap.MoveTo(line.from.x, line.from.y);
+    bitmap.LineTo(line.to.x, line.to.y);
+    const double radius = line.width / 2.0;
+    int wrong = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const double distance = distance_to_segment(x, y, line.from, line.to);
+        const bool set = bitmap.Pixel(x, y) == vcl::clRed;
+        if ((distance < radius - 0.05 && !set) || (distance > radius + 0.05 && set)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << line.from.x << "," << line.from.y << " - " << line.to.x << ","
+                        << line.to.y << " width " << line.width;
+  }
+}
+
+// A pixel centre on the edge of an even-width line counts on the edge's bottom and right side;
+// a line of no length sets nothing, as with the painter.
+TEST(VclCanvas, WideLineEdgesAndLinesOfNoLength) {
+  vcl::TBitmap bitmap;
+  resize(bitmap, 40, 40);
+  bitmap.Pen = {vcl::clRed, 2};
+  bitmap.MoveTo(5, 15);
+  bitmap.LineTo(25, 15);
+  EXPECT_EQ(columns_of(bitmap, 14, vcl::clRed), "");
+  EXPECT_EQ(columns_of(bitmap, 15, vcl::clRed), "5..26");  // 26: one to the right of the end
+  EXPECT_EQ(columns_of(bitmap, 16, vcl::clRed), "5..25");
+  EXPECT_EQ(columns_of(bitmap, 17, vcl::clRed), "");
+
+  bitmap.Pen = {vcl::clBlue, 4};
+  bitmap.MoveTo(30, 20);
+  bitmap.LineTo(30, 35);
+  EXPECT_EQ(columns_of(bitmap, 28, vcl::clBlue), "29..32");
+
+  bitmap.Pen = {vcl::clGreen, 5};
+  bitmap.MoveTo(10, 30);
+  bitmap.LineTo(10, 30);
+  EXPECT_EQ(colours_of(bitmap), (std::set<TColor>{vcl::clWhite, vcl::clRed, vcl::clBlue}));
 }
 
 TEST(VclCanvas, LinesOfWidthZeroAndOneArePixelWide) {
