@@ -41,7 +41,7 @@ bool copy_into_store(QWidget* widget, SelfPainting& painting, const QRegion& reg
   // Only what shows of it: not beyond its parents, not under a sibling above it.
   const QRegion shown = region & widget->visibleRegion();
   if (shown.isEmpty()) return true;
-  const QImage* picture = painting.picture_of(shown.boundingRect());
+  const QImage* picture = painting.drawn_picture();
   if (picture == nullptr || picture->format() != QImage::Format_RGB32 ||
       picture->devicePixelRatio() != 1 || !picture->rect().contains(shown.boundingRect())) {
     return false;
@@ -65,9 +65,26 @@ bool copy_into_store(QWidget* widget, SelfPainting& painting, const QRegion& reg
 
 }  // namespace
 
-void repaint_now(QWidget* widget, const QRegion& region) {
+bool draws_apart(QWidget* widget) {
+  const auto* painting = dynamic_cast<SelfPainting*>(widget);
+  return painting != nullptr && painting->draws_apart();
+}
+
+void draw_picture(QWidget* widget, const QRegion& region) {
+  if (!widget->isVisible()) return;  // drawn when it shows
+  if (auto* painting = dynamic_cast<SelfPainting*>(widget)) {
+    painting->draw_picture(region.boundingRect());
+  }
+}
+
+void copy_to_screen(QWidget* widget, const QRegion& region) {
   auto* painting = dynamic_cast<SelfPainting*>(widget);
   if (painting == nullptr || !copy_into_store(widget, *painting, region)) widget->repaint(region);
+}
+
+void repaint_now(QWidget* widget, const QRegion& region) {
+  draw_picture(widget, region);
+  copy_to_screen(widget, region);
 }
 
 }  // namespace vcl

@@ -12,17 +12,29 @@ namespace vcl {
 // A control's widget that shows a picture of its own, pixel for pixel from its top-left corner.
 class SelfPainting {
  public:
-  // The picture with `area` (in the widget's coordinates) up to date; null when the picture
-  // does not cover the area.
-  virtual const QImage* picture_of(const QRect& area) = 0;
+  // Brings `area` (in the widget's coordinates) of the picture up to date.
+  virtual void draw_picture(const QRect& area) = 0;
+  // The picture as last drawn; null when there is none.
+  virtual const QImage* drawn_picture() const = 0;
+  // Drawing the picture costs enough to run as a piece of work of its own, ahead of its copy.
+  virtual bool draws_apart() const { return false; }
 
  protected:
   ~SelfPainting() = default;
 };
 
-// Paints `region` of `widget` now: its pixels copied straight into the window's backing store,
-// and shown, when the widget paints itself from a picture and the store can take them; else
-// through the platform's own repaint.
+// The widget's picture drawn and copied as the two pieces of a repaint placed while stepping:
+// true for a widget whose drawing runs apart from its copy.
+bool draws_apart(QWidget* widget);
+// Brings `region` of a self-painting widget's picture up to date; nothing for any other widget.
+void draw_picture(QWidget* widget, const QRegion& region);
+
+// Shows `region` of `widget` now: the pixels of its picture as drawn copied straight into the
+// window's backing store, when the widget paints itself from a picture and the store can take
+// them; else through the platform's own repaint.
+void copy_to_screen(QWidget* widget, const QRegion& region);
+
+// Paints `region` of `widget` now: its picture drawn, then copied to the screen.
 void repaint_now(QWidget* widget, const QRegion& region);
 
 }  // namespace vcl

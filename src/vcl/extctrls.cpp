@@ -36,7 +36,8 @@ class ImageWidget final : public QWidget, public SelfPainting {
   explicit ImageWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
   void set_picture(const QImage* picture) { picture_ = picture; }
 
-  const QImage* picture_of(const QRect&) override { return picture_; }
+  void draw_picture(const QRect&) override {}  // drawn on by its canvas
+  const QImage* drawn_picture() const override { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {

@@ -28,22 +28,24 @@ class GaugeWidget final : public QWidget, public SelfPainting {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
-  // The whole gauge is one picture, whatever the area.
-  const QImage* picture_of(const QRect&) override {
+  // The whole gauge is one picture, whatever the area: the picture of each progress value is
+  // drawn at once, at the first paint of a look (the window's first showing).
+  void draw_picture(const QRect&) override {
     const Look look{size(), devicePixelRatioF(), gauge_->ForeColor(), gauge_->ShowText(), font()};
-    // All of them at once, at the first paint of a look (the window's first showing).
-    if (!(look == look_)) {
-      for (int progress = 0; progress <= kMaxProgress; ++progress) {
-        pictures_[static_cast<std::size_t>(progress)] = draw(progress);
-      }
-      look_ = look;
+    if (look == look_) return;
+    for (int progress = 0; progress <= kMaxProgress; ++progress) {
+      pictures_[static_cast<std::size_t>(progress)] = draw(progress);
     }
+    look_ = look;
+  }
+  const QImage* drawn_picture() const override {
     return &pictures_[static_cast<std::size_t>(gauge_->Progress())];
   }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QPainter(this).drawImage(0, 0, *picture_of(event->rect()));
+    draw_picture(event->rect());
+    QPainter(this).drawImage(0, 0, *drawn_picture());
   }
 
  private:

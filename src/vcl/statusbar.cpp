@@ -52,19 +52,22 @@ class TStatusBar::Surface final : public TCanvas, public QWidget, public SelfPai
     target_ = &empty_;
   }
 
-  // The screen's copy, with the panels that meet `area` painted anew.
-  const QImage* picture_of(const QRect& area) override {
+  // The screen's copy, with the panels that meet `area` painted anew: text drawing, so a piece
+  // of work of its own while stepping.
+  void draw_picture(const QRect& area) override {
     if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
     if (!picture_.isNull()) paint(picture_, area);
-    return &picture_;
   }
+  const QImage* drawn_picture() const override { return &picture_; }
+  bool draws_apart() const override { return true; }
 
  protected:
   QImage* picture() const override { return target_; }
 
   void paintEvent(QPaintEvent* event) override {
     const QRect area = event->rect();
-    QPainter(this).drawImage(area, *picture_of(area), area);
+    draw_picture(area);
+    QPainter(this).drawImage(area, picture_, area);
   }
 
  private:

@@ -62,6 +62,11 @@ struct Waiting {
   std::function<void()> run;  // timers
   QPointer<QWidget> widget;   // repaints
   QRegion region;
+  bool apart = false;  // a repaint whose picture is drawn as a piece of its own
+  bool drawn = false;  // ... and is drawn: only its copy is left
+
+  // The kind of work that runs next for it.
+  WorkKind next_kind() const { return apart && !drawn ? WorkKind::Drawing : kind; }
 };
 
 class WorkQueue {
@@ -150,10 +155,11 @@ class WorkQueue {
       const QRect waiting = item.region.boundingRect();
       if (waiting.contains(bounds) || bounds.contains(waiting)) {
         item.region += region;
+        item.drawn = false;
         return;
       }
     }
-    queue_.push_back({WorkKind::Repaint, widget, {}, widget, region});
+    queue_.push_back({WorkKind::Repaint, widget, {}, widget, region, draws_apart(widget)});
   }
   void queue_call(WorkKind kind, const void* owner, std::function<void()> run, bool once) {
     if (once) {
@@ -175,7 +181,7 @@ class WorkQueue {
   void place() {
     bool anyway = std::exchange(acted_, false);
     run_each([this, &anyway](const Waiting& item) {
-      const bool now = anyway || fits(item.kind, item.owner, steady_ns());
+      const bool now = anyway || fits(item.next_kind(), item.owner, steady_ns());
       if (now) anyway = false;
       return now;
     });
@@ -214,15 +220,28 @@ class WorkQueue {
     }
   }
 
-  void run_placed(const Waiting& item) {
+  void run_placed(Waiting& item) {
     if (item.kind != WorkKind::Repaint) {
       measure(item.kind, item.owner, item.run);
       return;
     }
     if (item.widget.isNull()) return;
     QWidget* widget = item.widget;
+    if (item.next_kind() == WorkKind::Drawing) {
+      // The picture first; its copy waits at the front of the queue for a slack of its own.
+      measure(WorkKind::Drawing, widget, [widget, &item] { draw_picture(widget, item.region); });
+      item.drawn = true;
+      queue_.push_front(std::move(item));
+      return;
+    }
     // Painted now, and only this control's region: nothing else is marked for the window.
-    measure(WorkKind::Repaint, widget, [widget, &item] { repaint_now(widget, item.region); });
+    measure(WorkKind::Repaint, widget, [widget, &item] {
+      if (item.drawn) {
+        copy_to_screen(widget, item.region);
+      } else {
+        repaint_now(widget, item.region);
+      }
+    });
   }
 
   std::vector<std::pair<std::pair<WorkKind, const void*>, WorkCosts>> costs_;

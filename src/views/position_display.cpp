@@ -1,6 +1,10 @@
 // The position display: three times a second the status bar's coordinates and switch flags, the
 // traced tool path, the working-table window's visibility and the table-size check; and the
 // owner-drawn panels of the status bar.
+#include <array>
+#include <iterator>
+#include <string>
+
 #include "app/Unit1.h"
 #include "app/number_text.h"
 #include "vcl/math.h"
@@ -48,6 +52,22 @@ std::string position_text(double position_mm) {
   return fixed_point_text(vcl::RoundTo(position_mm, -7));
 }
 
+// The text of a coordinate panel, made again only for a new position: the display tick and the
+// panel's paint ask for the same few positions over and over.
+const std::string& coordinate_text(const CoordinatePanel& coordinate, double position_mm) {
+  struct Made {
+    bool known = false;
+    double position_mm = 0;
+    std::string text;
+  };
+  static std::array<Made, std::size(kCoordinatePanels)> made;
+  Made& last = made.at(static_cast<std::size_t>(coordinate.panel));
+  if (!last.known || last.position_mm != position_mm) {
+    last = {true, position_mm, coordinate.prefix + position_text(position_mm)};
+  }
+  return last.text;
+}
+
 }  // namespace
 
 void TForm1::Timer4Timer(TObject*) {
@@ -57,7 +77,7 @@ void TForm1::Timer4Timer(TObject*) {
 void TForm1::view_xyz() {
   for (const CoordinatePanel& coordinate : kCoordinatePanels) {
     StatusBar1->SetPanelText(coordinate.panel,
-                             coordinate.prefix + position_text(state.axes.*coordinate.position_mm));
+                             coordinate_text(coordinate, state.axes.*coordinate.position_mm));
   }
   // The texts only make a panel repaint on a change; StatusBar1DrawPanel paints the flags.
   for (const SwitchPanel& limit : kSwitchPanels) {
@@ -109,7 +129,6 @@ void TForm1::StatusBar1DrawPanel(vcl::TStatusBar* StatusBar, vcl::TStatusPanel* 
   for (const CoordinatePanel& coordinate : kCoordinatePanels) {
     if (Panel->Index != coordinate.panel) continue;
     canvas.Font.Color = kCoordinateColor;
-    canvas.TextOut(x, Rect.Top,
-                   coordinate.prefix + position_text(state.axes.*coordinate.position_mm));
+    canvas.TextOut(x, Rect.Top, coordinate_text(coordinate, state.axes.*coordinate.position_mm));
   }
 }

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
 #include <vector>
 
+#include "vcl/qt_glue.h"
+#include "vcl/waiting_work.h"
 #include "vcl_fixture.h"
 
 namespace {
@@ -67,6 +74,43 @@ TEST_F(VclStatusBar, PanelRepaintsOnlyWhenItsTextChanges) {
   vcl_test::deliver_events();
   EXPECT_TRUE(drawn.empty());
   EXPECT_EQ(bar->Panel(1).Text, "Y=1");
+}
+
+// While stepping, a panel's repaint is two pieces of work, each placed after a step of its own:
+// the owner drawing into the bar's picture, then the copy of its pixels into the window.
+TEST_F(VclStatusBar, RepaintPlacedWhileSteppingDrawsThenCopiesApart) {
+  bar->OnDrawPanel = [this](vcl::TStatusBar* sender, vcl::TStatusPanel* panel,
+                            const vcl::TRect& rect) {
+    drawn.push_back(panel->Index);
+    sender->Canvas()->Brush.Color = panel->Text == "go" ? vcl::clGreen : vcl::clRed;
+    sender->Canvas()->FillRect(rect);
+  };
+  form->Show();
+  vcl_test::deliver_events();
+  drawn.clear();
+  std::vector<vcl::WorkKind> runs;
+  vcl::SetWorkListener([this, &runs](const vcl::WorkRun& run) {
+    if (run.owner == bar->widget()) runs.push_back(run.kind);
+  });
+  QWidget* window = bar->widget()->window();
+  const vcl::TRect rect = bar->PanelRect(1);
+  const QPoint at = bar->widget()->mapTo(window, QPoint(rect.Left + 1, rect.Top + 1));
+  const auto& screen = *static_cast<const QImage*>(window->backingStore()->paintDevice());
+  const QColor before(screen.pixel(at));
+
+  app.SetNextDeadline(0);  // a step was written, and the next one is due: no slack
+  bar->SetPanelText(1, "go");
+  app.ProcessMessagesBeforeDeadline();
+  EXPECT_EQ(drawn, (std::vector<int>{1}));
+  EXPECT_EQ(QColor(screen.pixel(at)), before);
+
+  app.SetNextDeadline(0);  // the next step
+  app.ProcessMessagesBeforeDeadline();
+  EXPECT_EQ(QColor(screen.pixel(at)), vcl::to_qcolor(vcl::clGreen));
+  EXPECT_EQ(drawn, (std::vector<int>{1}));
+  EXPECT_EQ(runs, (std::vector<vcl::WorkKind>{vcl::WorkKind::Drawing, vcl::WorkKind::Repaint}));
+  vcl::SetWorkListener({});
+  app.ProcessMessages();  // stepping ends
 }
 
 TEST_F(VclStatusBar, CanvasStartsWithTheBarsFont) {
