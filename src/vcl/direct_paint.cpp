@@ -3,8 +3,10 @@
 #include "direct_paint.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
-#include <QRegion>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,22 +33,75 @@ void copy_pixels(const QImage& source, QPoint from, QImage& target, const QRect&
   }
 }
 
+// Counts the changes of any widget's place, size, visibility, stacking or parent, as the
+// application delivers them: a widget's visible region and place stay as found while the count
+// stands.
+class LayoutChanges final : public QObject {
+ public:
+  using QObject::QObject;
+
+  static std::uint64_t count() {
+    static QPointer<LayoutChanges> watching;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (watching.isNull() || watching->parent() != application) {
+      watching = new LayoutChanges(application);  // lives as long as the application
+      application->installEventFilter(watching);
+      ++count_;
+    }
+    return count_;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+      case QEvent::ZOrderChange:
+      case QEvent::ParentChange:
+      case QEvent::ChildAdded:
+      case QEvent::ChildRemoved:
+        if (watched->isWidgetType()) ++count_;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static inline std::uint64_t count_ = 0;
+};
+
+// The widget's place as found in the present layout.
+const SelfPainting::Place& place_of(QWidget* widget, SelfPainting& painting) {
+  const std::uint64_t layout = LayoutChanges::count();
+  if (painting.place.layout != layout) {
+    painting.place = {layout, widget->visibleRegion(),
+                      widget->mapTo(widget->window(), QPoint(0, 0))};
+  }
+  return painting.place;
+}
+
 // False when the window's backing store cannot take the pixels now.
-bool copy_into_store(QWidget* widget, SelfPainting& painting, const QRegion& region) {
+bool copy_into_store(QWidget* widget, SelfPainting& painting, const QRect& region) {
   if (!widget->isVisible() || !widget->updatesEnabled()) return false;
   QWidget* window = widget->window();
   QWindow* handle = window->windowHandle();
   QBackingStore* store = window->backingStore();
   if (handle == nullptr || store == nullptr || !handle->isExposed()) return false;
   // Only what shows of it: not beyond its parents, not under a sibling above it.
-  const QRegion shown = region & widget->visibleRegion();
+  const SelfPainting::Place& place = place_of(widget, painting);
+  const QRegion shown = place.visible & region;
   if (shown.isEmpty()) return true;
   const QImage* picture = painting.drawn_picture();
   if (picture == nullptr || picture->format() != QImage::Format_RGB32 ||
       picture->devicePixelRatio() != 1 || !picture->rect().contains(shown.boundingRect())) {
     return false;
   }
-  const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+  const QPoint origin = place.origin;
   const QRegion on_window = shown.translated(origin);
   store->beginPaint(on_window);
   QPaintDevice* device = store->paintDevice();
@@ -70,19 +125,19 @@ bool draws_apart(QWidget* widget) {
   return painting != nullptr && painting->draws_apart();
 }
 
-void draw_picture(QWidget* widget, const QRegion& region) {
+void draw_picture(QWidget* widget, const QRect& region) {
   if (!widget->isVisible()) return;  // drawn when it shows
   if (auto* painting = dynamic_cast<SelfPainting*>(widget)) {
-    painting->draw_picture(region.boundingRect());
+    painting->draw_picture(region);
   }
 }
 
-void copy_to_screen(QWidget* widget, const QRegion& region) {
+void copy_to_screen(QWidget* widget, const QRect& region) {
   auto* painting = dynamic_cast<SelfPainting*>(widget);
   if (painting == nullptr || !copy_into_store(widget, *painting, region)) widget->repaint(region);
 }
 
-void repaint_now(QWidget* widget, const QRegion& region) {
+void repaint_now(QWidget* widget, const QRect& region) {
   draw_picture(widget, region);
   copy_to_screen(widget, region);
 }

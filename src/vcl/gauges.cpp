@@ -1,6 +1,7 @@
 // The progress gauge: a frame, a bar of the fore colour and the percentage, painted by itself.
 #include "gauges.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -31,7 +32,7 @@ class GaugeWidget final : public QWidget, public SelfPainting {
   // The whole gauge is one picture, whatever the area: the picture of each progress value is
   // drawn at once, at the first paint of a look (the window's first showing).
   void draw_picture(const QRect&) override {
-    const Look look{size(), devicePixelRatioF(), gauge_->ForeColor(), gauge_->ShowText(), font()};
+    const Look look{size(), devicePixelRatioF(), gauge_->ForeColor(), gauge_->ShowText()};
     if (look == look_) return;
     for (int progress = 0; progress <= kMaxProgress; ++progress) {
       pictures_[static_cast<std::size_t>(progress)] = draw(progress);
@@ -43,6 +44,11 @@ class GaugeWidget final : public QWidget, public SelfPainting {
   }
 
  protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) look_ = {};  // the pictures are drawn anew
+    QWidget::changeEvent(event);
+  }
+
   void paintEvent(QPaintEvent* event) override {
     draw_picture(event->rect());
     QPainter(this).drawImage(0, 0, *drawn_picture());
@@ -54,7 +60,6 @@ class GaugeWidget final : public QWidget, public SelfPainting {
     qreal pixel_ratio = 1;
     TColor fore_color = clBlack;
     bool show_text = true;
-    QFont font;
     bool operator==(const Look&) const = default;
   };
 

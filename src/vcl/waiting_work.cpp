@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QRegion>
+#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
@@ -61,7 +61,7 @@ struct Waiting {
   const void* owner = nullptr;
   std::function<void()> run;  // timers
   QPointer<QWidget> widget;   // repaints
-  QRegion region;
+  QRect region;
   bool apart = false;  // a repaint whose picture is drawn as a piece of its own
   bool drawn = false;  // ... and is drawn: only its copy is left
 
@@ -148,13 +148,11 @@ class WorkQueue {
   // --- the queue -------------------------------------------------------------------------------
   // A region within one that waits for the same widget, or around it, joins it; any other is
   // a repaint of its own, so that each part of a control (a status-bar panel) is placed apart.
-  void queue_repaint(QWidget* widget, const QRegion& region) {
-    const QRect bounds = region.boundingRect();
+  void queue_repaint(QWidget* widget, const QRect& region) {
     for (Waiting& item : queue_) {
       if (item.kind != WorkKind::Repaint || item.widget != widget) continue;
-      const QRect waiting = item.region.boundingRect();
-      if (waiting.contains(bounds) || bounds.contains(waiting)) {
-        item.region += region;
+      if (item.region.contains(region) || region.contains(item.region)) {
+        item.region = item.region.united(region);
         item.drawn = false;
         return;
       }
