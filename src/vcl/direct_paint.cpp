@@ -94,15 +94,23 @@ bool copy_into_store(QWidget* widget, SelfPainting& painting, const QRect& regio
   if (handle == nullptr || store == nullptr || !handle->isExposed()) return false;
   // Only what shows of it: not beyond its parents, not under a sibling above it.
   const SelfPainting::Place& place = place_of(widget, painting);
-  const QRegion shown = place.visible & region;
-  if (shown.isEmpty()) return true;
+  const QPoint origin = place.origin;
+  QRegion on_window;
+  if (place.visible.rectCount() == 1) {  // most often: one rectangle, no region arithmetic
+    const QRect shown = place.visible.boundingRect() & region;
+    if (shown.isEmpty()) return true;
+    on_window = shown.translated(origin);
+  } else {
+    const QRegion shown = place.visible & region;
+    if (shown.isEmpty()) return true;
+    on_window = shown.translated(origin);
+  }
   const QImage* picture = painting.drawn_picture();
   if (picture == nullptr || picture->format() != QImage::Format_RGB32 ||
-      picture->devicePixelRatio() != 1 || !picture->rect().contains(shown.boundingRect())) {
+      picture->devicePixelRatio() != 1 ||
+      !picture->rect().contains(on_window.boundingRect().translated(-origin))) {
     return false;
   }
-  const QPoint origin = place.origin;
-  const QRegion on_window = shown.translated(origin);
   store->beginPaint(on_window);
   QPaintDevice* device = store->paintDevice();
   auto* target = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
@@ -120,26 +128,21 @@ bool copy_into_store(QWidget* widget, SelfPainting& painting, const QRect& regio
 
 }  // namespace
 
-bool draws_apart(QWidget* widget) {
-  const auto* painting = dynamic_cast<SelfPainting*>(widget);
-  return painting != nullptr && painting->draws_apart();
+SelfPainting* self_painting(QWidget* widget) {
+  return dynamic_cast<SelfPainting*>(widget);
 }
 
-void draw_picture(QWidget* widget, const QRect& region) {
-  if (!widget->isVisible()) return;  // drawn when it shows
-  if (auto* painting = dynamic_cast<SelfPainting*>(widget)) {
-    painting->draw_picture(region);
-  }
+void draw_picture(QWidget* widget, SelfPainting& painting, const QRect& region) {
+  if (widget->isVisible()) painting.draw_picture(region);  // else drawn when it shows
 }
 
-void copy_to_screen(QWidget* widget, const QRect& region) {
-  auto* painting = dynamic_cast<SelfPainting*>(widget);
+void copy_to_screen(QWidget* widget, SelfPainting* painting, const QRect& region) {
   if (painting == nullptr || !copy_into_store(widget, *painting, region)) widget->repaint(region);
 }
 
-void repaint_now(QWidget* widget, const QRect& region) {
-  draw_picture(widget, region);
-  copy_to_screen(widget, region);
+void repaint_now(QWidget* widget, SelfPainting* painting, const QRect& region) {
+  if (painting != nullptr) draw_picture(widget, *painting, region);
+  copy_to_screen(widget, painting, region);
 }
 
 }  // namespace vcl

@@ -36,18 +36,18 @@ class SelfPainting {
   ~SelfPainting() = default;
 };
 
-// The widget's picture drawn and copied as the two pieces of a repaint placed while stepping:
-// true for a widget whose drawing runs apart from its copy.
-bool draws_apart(QWidget* widget);
-// Brings `region` of a self-painting widget's picture up to date; nothing for any other widget.
-void draw_picture(QWidget* widget, const QRect& region);
+// The widget as one that paints itself from a picture; null for any other.
+SelfPainting* self_painting(QWidget* widget);
+
+// Brings `region` of the widget's picture up to date, when the widget shows.
+void draw_picture(QWidget* widget, SelfPainting& painting, const QRect& region);
 
 // Shows `region` of `widget` now: the pixels of its picture as drawn copied straight into the
-// window's backing store, when the widget paints itself from a picture and the store can take
-// them; else through the platform's own repaint.
-void copy_to_screen(QWidget* widget, const QRect& region);
+// window's backing store, when the widget paints itself from a picture (`painting`) and the
+// store can take them; else through the platform's own repaint.
+void copy_to_screen(QWidget* widget, SelfPainting* painting, const QRect& region);
 
-// Paints `region` of `widget` now: its picture drawn, then copied to the screen.
-void repaint_now(QWidget* widget, const QRect& region);
+// Paints `region` of `widget` now: its picture drawn, then shown.
+void repaint_now(QWidget* widget, SelfPainting* painting, const QRect& region);
 
 }  // namespace vcl

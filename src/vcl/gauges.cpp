@@ -32,7 +32,7 @@ class GaugeWidget final : public QWidget, public SelfPainting {
   // The whole gauge is one picture, whatever the area: the picture of each progress value is
   // drawn at once, at the first paint of a look (the window's first showing).
   void draw_picture(const QRect&) override {
-    const Look look{size(), devicePixelRatioF(), gauge_->ForeColor(), gauge_->ShowText()};
+    const Look look{size(), gauge_->ForeColor(), gauge_->ShowText()};
     if (look == look_) return;
     for (int progress = 0; progress <= kMaxProgress; ++progress) {
       pictures_[static_cast<std::size_t>(progress)] = draw(progress);
@@ -50,6 +50,8 @@ class GaugeWidget final : public QWidget, public SelfPainting {
   }
 
   void paintEvent(QPaintEvent* event) override {
+    // On a screen of another pixel ratio (a repaint always follows), the pictures are drawn anew.
+    if (pictures_[0].devicePixelRatio() != devicePixelRatioF()) look_ = {};
     draw_picture(event->rect());
     QPainter(this).drawImage(0, 0, *drawn_picture());
   }
@@ -57,7 +59,6 @@ class GaugeWidget final : public QWidget, public SelfPainting {
  private:
   struct Look {
     QSize size;
-    qreal pixel_ratio = 1;
     TColor fore_color = clBlack;
     bool show_text = true;
     bool operator==(const Look&) const = default;

@@ -62,8 +62,9 @@ struct Waiting {
   std::function<void()> run;  // timers
   QPointer<QWidget> widget;   // repaints
   QRect region;
-  bool apart = false;  // a repaint whose picture is drawn as a piece of its own
-  bool drawn = false;  // ... and is drawn: only its copy is left
+  SelfPainting* painting = nullptr;  // a repaint of a widget that paints from a picture
+  bool apart = false;                // ... whose picture is drawn as a piece of work of its own
+  bool drawn = false;                // ... and is drawn: only its copy is left
 
   // The kind of work that runs next for it.
   WorkKind next_kind() const { return apart && !drawn ? WorkKind::Drawing : kind; }
@@ -157,7 +158,14 @@ class WorkQueue {
         return;
       }
     }
-    queue_.push_back({WorkKind::Repaint, widget, {}, widget, region, draws_apart(widget)});
+    SelfPainting* painting = self_painting(widget);
+    queue_.push_back({WorkKind::Repaint,
+                      widget,
+                      {},
+                      widget,
+                      region,
+                      painting,
+                      painting != nullptr && painting->draws_apart()});
   }
   void queue_call(WorkKind kind, const void* owner, std::function<void()> run, bool once) {
     if (once) {
@@ -227,7 +235,8 @@ class WorkQueue {
     QWidget* widget = item.widget;
     if (item.next_kind() == WorkKind::Drawing) {
       // The picture first; its copy waits at the front of the queue for a slack of its own.
-      measure(WorkKind::Drawing, widget, [widget, &item] { draw_picture(widget, item.region); });
+      measure(WorkKind::Drawing, widget,
+              [widget, &item] { draw_picture(widget, *item.painting, item.region); });
       item.drawn = true;
       queue_.push_front(std::move(item));
       return;
@@ -235,9 +244,9 @@ class WorkQueue {
     // Painted now, and only this control's region: nothing else is marked for the window.
     measure(WorkKind::Repaint, widget, [widget, &item] {
       if (item.drawn) {
-        copy_to_screen(widget, item.region);
+        copy_to_screen(widget, item.painting, item.region);
       } else {
-        repaint_now(widget, item.region);
+        repaint_now(widget, item.painting, item.region);
       }
     });
   }
