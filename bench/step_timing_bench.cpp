@@ -49,18 +49,19 @@ std::vector<std::int64_t> step_stamps(const driver::SimMachine& sim) {
 }
 
 // The display ticks of a stretch of work runs. Each Timer4 tick's work is its handler and the
-// pieces it left to the dispatch: the repaints of the status bar and of the working-table
-// image, and the trace lines on the table picture and on that image, until the next tick.
+// pieces it left to the dispatch, until the next tick: the status texts, the drawing and the
+// repaints of the status bar and of the working-table image, and the trace lines on the table
+// picture and on that image.
 class DisplayTicks {
  public:
   explicit DisplayTicks(const TForm1& form)
-      : timer_(form.Timer4),
-        pieces_{form.StatusBar1->widget(), Rab_stol->Image1->widget(), form.table_bitmap.get(),
-                Rab_stol->Image1->Canvas()} {}
+      : timer_(form.Timer4), pieces_{form.StatusBar1,           Rab_stol,
+                                     form.StatusBar1->widget(), Rab_stol->Image1->widget(),
+                                     form.table_bitmap.get(),   Rab_stol->Image1->Canvas()} {}
 
   void add(const vcl::WorkRun& run) {
     const bool tick = run.kind == vcl::WorkKind::Timer && run.owner == timer_;
-    const bool piece = (run.kind == vcl::WorkKind::Repaint || run.kind == vcl::WorkKind::Drawing) &&
+    const bool piece = run.kind != vcl::WorkKind::Poll && run.kind != vcl::WorkKind::Timer &&
                        std::find(pieces_.begin(), pieces_.end(), run.owner) != pieces_.end();
     if (tick) {
       close();
@@ -87,7 +88,7 @@ class DisplayTicks {
   }
 
   const void* timer_;
-  std::array<const void*, 4> pieces_;
+  std::array<const void*, 5> pieces_;
   bool open_ = false;
   int ticks_ = 0;
   std::int64_t whole_ns_ = 0;
@@ -125,7 +126,7 @@ void step_lateness(benchmark::State& state) {
   std::vector<std::int64_t> bare;
   DisplayTicks ticks(form);
   bool in_jog = false;
-  std::map<std::pair<int,const void*>, std::vector<std::int64_t>> prof;
+  std::map<std::pair<int, const void*>, std::vector<std::int64_t>> prof;
   vcl::SetWorkListener([&](const vcl::WorkRun& run) {
     if (in_jog) ticks.add(run);
     if (in_jog) prof[{int(run.kind), run.owner}].push_back(run.duration_ns);
@@ -155,9 +156,17 @@ void step_lateness(benchmark::State& state) {
   vcl::SetWorkListener({});
   for (auto& [k, v] : prof) {
     std::sort(v.begin(), v.end());
-    const char* name = k.second == form.Timer4 ? "Timer4" : k.second == form.StatusBar1->widget() ? "StatusBar" : k.second == Rab_stol->Image1->widget() ? "Image1w" : k.second == form.table_bitmap.get() ? "bitmap" : k.second == Rab_stol->Image1->Canvas() ? "Image1c" : k.second == form.Gauge1->widget() ? "Gauge" : "?";
+    const char* name = k.second == form.Timer4                  ? "Timer4"
+                       : k.second == form.StatusBar1->widget()  ? "StatusBar"
+                       : k.second == Rab_stol->Image1->widget() ? "Image1w"
+                       : k.second == form.table_bitmap.get()    ? "bitmap"
+                       : k.second == Rab_stol->Image1->Canvas() ? "Image1c"
+                       : k.second == form.Gauge1->widget()      ? "Gauge"
+                                                                : "?";
     if (v.size() < 30 && v.back() < 20000) continue;
-    std::fprintf(stderr, "kind %d %-10s n=%zu med=%lld p90=%lld p99=%lld max=%lld\n", k.first, name, v.size(), (long long)v[v.size()/2], (long long)v[v.size()*9/10], (long long)v[v.size()*99/100], (long long)v.back());
+    std::fprintf(stderr, "kind %d %-10s n=%zu med=%lld p90=%lld p99=%lld max=%lld\n", k.first, name,
+                 v.size(), (long long)v[v.size() / 2], (long long)v[v.size() * 9 / 10],
+                 (long long)v[v.size() * 99 / 100], (long long)v.back());
   }
   Results& r = results();
   r.lateness[kJogWorkload] = lateness_of(jog);

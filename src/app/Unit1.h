@@ -402,6 +402,10 @@ class TForm1 : public vcl::TForm {
   vcl::TPoint table_pixel(double x_mm, double y_mm) const;
   // Point of Rab_stol->Image1 for a machine point in mm at the zoom factor (zoom / 100).
   vcl::TPoint image_point(double x_mm, double y_mm, double zoom_factor) const;
+  // The display tick's two parts: the status bar's coordinates and switch flags; the table
+  // window's visibility, the trace segment and the table-size check.
+  void show_status_texts();
+  void show_table_position();
   // One trace segment from the pens' positions to the current position, on the picture and on
   // the window's image.
   void draw_trace_segment(double zoom_factor);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qt_glue.h"
+#include "waiting_work.h"
 
 namespace vcl {
 
@@ -71,6 +72,7 @@ TControl::TControl(TComponent* owner, TWinControl* parent, QWidget* widget)
 }
 
 TControl::~TControl() {
+  forget_work(this);
   destroy_components();
   if (widget_ != nullptr) {
     QWidget* widget = widget_;

@@ -294,6 +294,15 @@ void run_timer(const void* timer, const std::function<void()>& handler) {
   queue.measure(WorkKind::Timer, timer, handler);
 }
 
+void run_piece(const void* owner, std::function<void()> work) {
+  WorkQueue& queue = work_queue();
+  if (queue.stepping()) {
+    queue.queue_call(WorkKind::Screen, owner, std::move(work), true);
+  } else {
+    queue.measure(WorkKind::Screen, owner, work);
+  }
+}
+
 bool defer_drawing(const void* owner, std::function<void()> draw) {
   WorkQueue& queue = work_queue();
   if (!queue.stepping()) return false;

@@ -18,7 +18,8 @@ enum class WorkKind {
   Poll,     // the platform's dispatch of input and posted calls, without the work below
   Timer,    // a timer's handler
   Repaint,  // the repaint of one control
-  Drawing,  // a line on a lasting picture
+  Drawing,  // a line on a lasting picture, or a control's picture ahead of its copy
+  Screen,   // a piece of a handler's screen work
 };
 
 struct WorkRun {
@@ -39,6 +40,10 @@ void request_repaint(QWidget* widget);
 // A timer's tick: runs `handler` at once, measured, or queues it (once per timer) when stepping
 // and its cost does not fit in the slack left.
 void run_timer(const void* timer, const std::function<void()>& handler);
+
+// A piece of a handler's screen work, `owner` naming it: while stepping, queued (once per owner)
+// for the dispatch to place apart from the rest of the handler; at any other time run now.
+void run_piece(const void* owner, std::function<void()> work);
 
 // Drawing on a canvas (`owner`): queued when stepping (true), else left to the caller (false).
 bool defer_drawing(const void* owner, std::function<void()> draw);

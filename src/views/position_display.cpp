@@ -8,6 +8,7 @@
 #include "app/Unit1.h"
 #include "app/number_text.h"
 #include "vcl/math.h"
+#include "vcl/waiting_work.h"
 #include "views/Unit5.h"
 
 namespace {
@@ -74,7 +75,17 @@ void TForm1::Timer4Timer(TObject*) {
   if (state.flags.stop_flag == 0) view_xyz();
 }
 
+// While a motor steps, the status texts are a piece of screen work that the step delay places
+// apart, showing the state as it stands when it runs. The table window's part runs at once: its
+// trace lines keep their order with whatever draws on the pictures next.
 void TForm1::view_xyz() {
+  vcl::run_piece(StatusBar1, [this] {
+    if (state.flags.stop_flag == 0) show_status_texts();
+  });
+  show_table_position();
+}
+
+void TForm1::show_status_texts() {
   for (const CoordinatePanel& coordinate : kCoordinatePanels) {
     StatusBar1->SetPanelText(coordinate.panel,
                              coordinate_text(coordinate, state.axes.*coordinate.position_mm));
@@ -83,7 +94,9 @@ void TForm1::view_xyz() {
   for (const SwitchPanel& limit : kSwitchPanels) {
     StatusBar1->SetPanelText(limit.panel, (this->*limit.switch_free)() ? " " : limit.flag);
   }
+}
 
+void TForm1::show_table_position() {
   const double zoom_factor = Rab_stol->TrackBar1->Position() / 100.0;
   Rab_stol->SetVisible(CheckBox9->Checked());
   draw_trace_segment(zoom_factor);

@@ -192,6 +192,27 @@ TEST(DisplayTick, StopFlagFreezesTextsTraceAndWindow) {
   EXPECT_EQ(picture(program).Pixel(550, 1450), vcl::clRed);
 }
 
+// A tick inside a move leaves its status texts to the step delay's dispatch: they show the
+// position as it stands when a later step makes room for them, and nothing while STOP is set.
+TEST(DisplayTick, StatusTextsOfATickDuringAMoveShowThePositionWhenPlaced) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped after the tick" : "moving on");
+    Program program;
+    TForm1& form = program.form();
+    std::string text_in_tick;
+    program.after_writes(1, [&] {
+      form.state.axes.cur_x = 12.5;
+      form.Timer4->Fire();
+      text_in_tick = panel_text(program, 0);
+      form.state.axes.cur_x = 20;
+      form.state.flags.stop_flag = stopped ? 1 : 0;
+    });
+    form.lpt_out(kAxisY, 3, 100);
+    EXPECT_EQ(text_in_tick, "X=0.0000");  // the design text
+    EXPECT_EQ(panel_text(program, 0), stopped ? "X=0.0000" : "X=20");
+  }
+}
+
 TEST(DisplayTick, WindowVisibleWhenCreatedThenFollowsTheCheckBox) {
   Program program;
   TForm1& form = program.form();
