@@ -55,9 +55,9 @@ std::vector<std::int64_t> step_stamps(const driver::SimMachine& sim) {
 class DisplayTicks {
  public:
   explicit DisplayTicks(const TForm1& form)
-      : timer_(form.Timer4), pieces_{form.StatusBar1,           Rab_stol,
-                                     form.StatusBar1->widget(), Rab_stol->Image1->widget(),
-                                     form.table_bitmap.get(),   Rab_stol->Image1->Canvas()} {}
+      : timer_(form.Timer4),
+        pieces_{form.StatusBar1, form.StatusBar1->widget(), Rab_stol->Image1->widget(),
+                form.table_bitmap.get(), Rab_stol->Image1->Canvas()} {}
 
   void add(const vcl::WorkRun& run) {
     const bool tick = run.kind == vcl::WorkKind::Timer && run.owner == timer_;
