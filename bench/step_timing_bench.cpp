@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <cstdio>
+#include <map>
 
 #include "bench_program.h"
 #include "bench_results.h"

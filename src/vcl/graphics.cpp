@@ -256,19 +256,19 @@ void TCanvas::FillRect(const TRect& rect) {
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-  return text_width(font_runs(Font), to_qstring(text));
+  return LaidOutText(font_runs(Font), text).width();
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   draw_waiting();
-  const QString qt_text = to_qstring(text);
   FontRuns& runs = font_runs(Font);
-  const int width = text_width(runs, qt_text);
+  const LaidOutText laid_out(runs, text);
+  const int width = laid_out.width();
   const int height = text_height(runs);
   pen_pos_ = {x + width, y};
   if (picture()->isNull()) return;
   fill_pixels(*picture(), QRect(x, y, width, height), to_qcolor(Brush.Color));
-  draw_text(runs, *picture(), x, y + text_ascent(runs), qt_text, to_qcolor(Font.Color));
+  laid_out.draw(*picture(), x, y + text_ascent(runs), to_qcolor(Font.Color));
   changed({x, y, x + width, y + height});
 }
 

@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,12 +23,36 @@ namespace vcl {
 
 namespace {
 
-// A text laid out from cached glyphs: each glyph's pixels and its origin's distance from the
-// text's origin, in 1/64 pixel.
-struct PlacedGlyph {
-  const std::vector<QPoint>* pixels;
-  std::int64_t offset_64;
-};
+// The next UTF-16 code unit of a UTF-8 text, read from `at` on; false at bytes that start no
+// character of the Basic Multilingual Plane, or start one in more bytes than it needs.
+bool next_unit(const std::string& utf8, std::size_t& at, char16_t& unit) {
+  const auto byte = [&utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead < 0x80) {
+    length = 1;
+    code = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code = lead & 0x0F;
+  } else {
+    return false;
+  }
+  if (at + length > utf8.size()) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return false;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  const char32_t least = length == 1 ? 0 : length == 2 ? 0x80 : 0x800;
+  if (code < least || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  at += length;
+  unit = static_cast<char16_t>(code);
+  return true;
+}
 
 }  // namespace
 
@@ -38,7 +64,8 @@ class FontRuns {
     const QFontMetrics metrics(font_);
     ascent_ = metrics.ascent();
     height_ = metrics.height();
-    for (QChar c : QStringLiteral("0123456789+-.,=% ")) glyph_of(c);
+    ascii_pairs_.fill(-1);
+    for (QChar c : QStringLiteral("0123456789+-.,=% ")) glyph_of(c.unicode());
   }
 
   bool is_for(const TFont& font) const {
@@ -49,20 +76,6 @@ class FontRuns {
   int ascent() const { return ascent_; }
   int height() const { return height_; }
 
-  // False when a character of the text, or a pair of them, needs shaping.
-  bool lay_out(const QString& text, std::vector<PlacedGlyph>& placed, std::int64_t& advance_64) {
-    placed.clear();
-    advance_64 = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const Glyph* glyph = glyph_of(text[i]);
-      if (glyph == nullptr || (i > 0 && !pair_plain(text[i - 1], text[i]))) return false;
-      placed.push_back({&glyph->pixels, advance_64});
-      advance_64 += glyph->advance_64;
-    }
-    return true;
-  }
-
- private:
   struct Glyph {
     quint32 index = 0;
     std::int64_t advance_64 = 0;
@@ -70,15 +83,38 @@ class FontRuns {
     // whole pixels from the floor of its origin, wherever the origin lies inside a pixel.
     std::vector<QPoint> pixels;
   };
+
+  // The glyph of a character that shapes alone as its font's glyph; null otherwise.
+  const Glyph* glyph_of(char16_t c) {
+    if (c < kAscii) {
+      if (!ascii_known_[c]) {
+        ascii_glyphs_[c] = look_up_glyph(c);
+        ascii_known_[c] = true;
+      }
+      return ascii_glyphs_[c];
+    }
+    return look_up_glyph(c);
+  }
+
+  // Whether the pair shapes as its two glyphs, the second one the first's advance on.
+  bool pair_plain(char16_t first, char16_t second) {
+    if (first >= kAscii || second >= kAscii) return look_up_pair(first, second);
+    std::int8_t& known = ascii_pairs_[static_cast<std::size_t>(first) * kAscii + second];
+    if (known < 0) known = look_up_pair(first, second) ? 1 : 0;
+    return known == 1;
+  }
+
+ private:
+  static constexpr char16_t kAscii = 128;
   struct Shaped {
     QList<quint32> glyphs;
     QList<QPointF> positions;
   };
 
-  // The glyph of a character that shapes alone as its font's glyph; null otherwise. A new
-  // character's pairs with every character known are checked at once, so that drawing a text
-  // seldom meets a pair still to check.
-  const Glyph* glyph_of(QChar c) {
+  // The glyph of a character, looked up in the map. A new character's pairs with every
+  // character known are checked at once, so that drawing a text seldom meets a pair still to
+  // check.
+  const Glyph* look_up_glyph(QChar c) {
     auto found = glyphs_.find(c.unicode());
     if (found != glyphs_.end()) return found->second ? &*found->second : nullptr;
     std::optional<Glyph> glyph = look_up(c);
@@ -87,8 +123,8 @@ class FontRuns {
     if (!known) return nullptr;
     for (const auto& [other, other_glyph] : glyphs_) {
       if (!other_glyph) continue;
-      pair_plain(QChar(other), c);
-      pair_plain(c, QChar(other));
+      pair_plain(other, c.unicode());
+      pair_plain(c.unicode(), other);
     }
     return &*glyphs_.find(c.unicode())->second;
   }
@@ -114,14 +150,14 @@ class FontRuns {
     return Glyph{index, advance_64, pixels_of(index)};
   }
 
-  // Whether the pair shapes as its two glyphs, the second one the first's advance on.
-  bool pair_plain(QChar first, QChar second) {
+  // Whether the pair shapes as its two glyphs, looked up in the map.
+  bool look_up_pair(QChar first, QChar second) {
     const std::uint32_t key =
         (static_cast<std::uint32_t>(first.unicode()) << 16) | second.unicode();
     auto found = pairs_.find(key);
     if (found != pairs_.end()) return found->second;
-    const Glyph& a = *glyph_of(first);
-    const Glyph& b = *glyph_of(second);
+    const Glyph& a = *glyph_of(first.unicode());
+    const Glyph& b = *glyph_of(second.unicode());
     const std::optional<Shaped> both = shape(QString(first) + second);
     const bool plain =
         both && both->glyphs == QList<quint32>{a.index, b.index} &&
@@ -172,6 +208,9 @@ class FontRuns {
   int height_ = 0;
   std::unordered_map<char16_t, std::optional<Glyph>> glyphs_;
   std::unordered_map<std::uint32_t, bool> pairs_;
+  std::array<const Glyph*, kAscii> ascii_glyphs_{};
+  std::array<bool, kAscii> ascii_known_{};
+  std::array<std::int8_t, kAscii * kAscii> ascii_pairs_{};  // -1: not checked yet
 };
 
 FontRuns& font_runs(const TFont& font) {
@@ -183,15 +222,6 @@ FontRuns& font_runs(const TFont& font) {
   return *fonts.back();
 }
 
-int text_width(FontRuns& runs, const QString& text) {
-  std::vector<PlacedGlyph> placed;
-  std::int64_t advance_64 = 0;
-  if (!runs.lay_out(text, placed, advance_64)) {
-    return QFontMetrics(runs.font()).horizontalAdvance(text);
-  }
-  return static_cast<int>((advance_64 + 32) >> 6);  // to the nearest pixel, halves up
-}
-
 int text_ascent(const FontRuns& runs) {
   return runs.ascent();
 }
@@ -199,22 +229,43 @@ int text_height(const FontRuns& runs) {
   return runs.height();
 }
 
-void draw_text(FontRuns& runs, QImage& picture, int x, int baseline, const QString& text,
-               const QColor& color) {
-  std::vector<PlacedGlyph> placed;
-  std::int64_t advance_64 = 0;
+LaidOutText::LaidOutText(FontRuns& runs, const std::string& utf8) : runs_(runs), utf8_(utf8) {
+  cached_ = lay_out();
+}
+
+bool LaidOutText::lay_out() {
+  char16_t previous = 0;
+  for (std::size_t at = 0; at < utf8_.size();) {
+    char16_t c = 0;
+    if (!next_unit(utf8_, at, c) || count_ == kMaxCached) return false;
+    const FontRuns::Glyph* glyph = runs_.glyph_of(c);
+    if (glyph == nullptr || (count_ > 0 && !runs_.pair_plain(previous, c))) return false;
+    placed_[count_++] = {&glyph->pixels, advance_64_};
+    advance_64_ += glyph->advance_64;
+    previous = c;
+  }
+  return true;
+}
+
+int LaidOutText::width() const {
+  if (!cached_) return QFontMetrics(runs_.font()).horizontalAdvance(to_qstring(utf8_));
+  return static_cast<int>((advance_64_ + 32) >> 6);  // to the nearest pixel, halves up
+}
+
+void LaidOutText::draw(QImage& picture, int x, int baseline, const QColor& color) const {
   const QImage::Format format = picture.format();
   const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                       format == QImage::Format_ARGB32_Premultiplied;
-  if (!direct || !runs.lay_out(text, placed, advance_64)) {
+  if (!direct || !cached_) {
     QPainter painter(&picture);
-    painter.setFont(runs.font());
+    painter.setFont(runs_.font());
     painter.setPen(color);
-    painter.drawText(x, baseline, text);
+    painter.drawText(x, baseline, to_qstring(utf8_));
     return;
   }
   const QRgb rgb = color.rgb();
-  for (const PlacedGlyph& glyph : placed) {
+  for (std::size_t i = 0; i < count_; ++i) {
+    const PlacedGlyph& glyph = placed_[i];
     const int origin = x + static_cast<int>(glyph.offset_64 >> 6);  // floor: offsets are >= 0
     for (const QPoint& pixel : *glyph.pixels) {
       const int px = origin + pixel.x();

@@ -289,7 +289,8 @@ TEST(VclCanvas, TextOutDrawsInTheFontColourOnTheBrush) {
 
 // TextOut sets exactly the pixels that shaping and drawing the text in its font sets, and
 // TextWidth is the font's own advance: for texts laid out from cached glyphs and for texts that
-// must be shaped (kerned pairs, characters the font lacks), at whole and clipped places.
+// must be shaped (kerned pairs, characters the font lacks, bytes that are no UTF-8, a text
+// beyond the longest one laid out from the cache), at whole and clipped places.
 TEST(VclCanvas, TextOutSetsThePixelsOfTheShapedText) {
   vcl::TFont bold_status;
   bold_status.Name = "Tahoma";
@@ -299,8 +300,23 @@ TEST(VclCanvas, TextOutSetsThePixelsOfTheShapedText) {
   vcl::TFont large;
   large.Name = "Arial";
   large.Height = 18;
-  const char* const texts[] = {"X=-150,0025", "Y=12,5",       "Z=0",  "kX",      "max", " ",
-                               "100%",        "AVATAR To Wa", "-X-Y", "Grüße →", "",    "0,0001"};
+  const char* const texts[] = {
+      "X=-150,0025",
+      "Y=12,5",
+      "Z=0",
+      "kX",
+      "max",
+      " ",
+      "100%",
+      "AVATAR To Wa",
+      "-X-Y",
+      "Grüße →",
+      "",
+      "0,0001",
+      "Ж=-1,5",
+      "\xC0\xAF=1",
+      "\xF0\x9F\x98\x80 1",
+      "1,2345678901234567890123456789012345678901234567890123456789012345"};
   struct Place {
     int x;
     int y;
