@@ -10,10 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <map>
-#include <cstdio>
-#include <map>
 
 #include "bench_program.h"
 #include "bench_results.h"
@@ -128,10 +124,8 @@ void step_lateness(benchmark::State& state) {
   std::vector<std::int64_t> bare;
   DisplayTicks ticks(form);
   bool in_jog = false;
-  std::map<std::pair<int, const void*>, std::vector<std::int64_t>> prof;
   vcl::SetWorkListener([&](const vcl::WorkRun& run) {
     if (in_jog) ticks.add(run);
-    if (in_jog) prof[{int(run.kind), run.owner}].push_back(run.duration_ns);
   });
 
   for (auto _ : state) {
@@ -156,20 +150,6 @@ void step_lateness(benchmark::State& state) {
     }
   }
   vcl::SetWorkListener({});
-  for (auto& [k, v] : prof) {
-    std::sort(v.begin(), v.end());
-    const char* name = k.second == form.Timer4                  ? "Timer4"
-                       : k.second == form.StatusBar1->widget()  ? "StatusBar"
-                       : k.second == Rab_stol->Image1->widget() ? "Image1w"
-                       : k.second == form.table_bitmap.get()    ? "bitmap"
-                       : k.second == Rab_stol->Image1->Canvas() ? "Image1c"
-                       : k.second == form.Gauge1->widget()      ? "Gauge"
-                                                                : "?";
-    if (v.size() < 30 && v.back() < 20000) continue;
-    std::fprintf(stderr, "kind %d %-10s n=%zu med=%lld p90=%lld p99=%lld max=%lld\n", k.first, name,
-                 v.size(), (long long)v[v.size() / 2], (long long)v[v.size() * 9 / 10],
-                 (long long)v[v.size() * 99 / 100], (long long)v.back());
-  }
   Results& r = results();
   r.lateness[kJogWorkload] = lateness_of(jog);
   r.lateness[kMoveWorkload] = lateness_of(move);
