@@ -124,12 +124,21 @@ class WorkQueue {
   // The caller acted: the next placing runs the oldest item whatever its cost.
   void acted() { acted_ = true; }
 
-  // The platform's dispatch of what is pending, measured apart from the work it ran.
+  // The platform's dispatch of what is pending, measured apart from the work it ran. Within
+  // kPollGapNs of the last query of the system it delivers the posted calls alone: a step's two
+  // dispatches come a few microseconds apart, the second query would find no new input so soon,
+  // and each system call gives a busy host a chance to make the next step late.
   void poll() {
+    constexpr std::int64_t kPollGapNs = 20'000;
     const std::int64_t start = steady_ns();
-    last_poll_ns_ = start;
+    const bool query = start - last_poll_ns_ >= kPollGapNs;
+    if (query) last_poll_ns_ = start;
     const std::int64_t inside_before = measured_ns_;
-    QCoreApplication::processEvents();
+    if (query) {
+      QCoreApplication::processEvents();
+    } else {
+      QCoreApplication::sendPostedEvents();
+    }
     const std::int64_t inside = measured_ns_ - inside_before;
     record(WorkKind::Poll, nullptr, start, std::max<std::int64_t>(0, steady_ns() - start - inside));
   }
