@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 
+#include "pixel_rows.h"
 #include "qt_glue.h"
 #include "text_runs.h"
 #include "waiting_work.h"
@@ -54,6 +55,7 @@ bool draw_pixel_line(QImage& image, TPoint from, TPoint to, TColor color) {
     }
   }
   const QRgb rgb = to_qcolor(color).rgb();
+  const PixelRows pixels(image);
   const int dx = std::abs(to.x - from.x);
   const int dy = -std::abs(to.y - from.y);
   const int step_x = from.x < to.x ? 1 : -1;
@@ -62,9 +64,7 @@ bool draw_pixel_line(QImage& image, TPoint from, TPoint to, TColor color) {
   int x = from.x;
   int y = from.y;
   for (;;) {
-    if (x >= 0 && y >= 0 && x < width && y < height) {
-      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
-    }
+    pixels.set(x, y, rgb);
     if (x == to.x && y == to.y) return true;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -108,6 +108,7 @@ bool draw_wide_line(QImage& image, TPoint from, TPoint to, int width, TColor col
   };
 
   const QRgb rgb = to_qcolor(color).rgb();
+  const PixelRows pixels(image);
   const int top = std::max(0, static_cast<int>(std::floor(std::min(from.y, to.y) - radius)));
   const int bottom =
       std::min(image.height() - 1, static_cast<int>(std::ceil(std::max(from.y, to.y) + radius)));
@@ -133,7 +134,7 @@ bool draw_wide_line(QImage& image, TPoint from, TPoint to, int width, TColor col
     const double left = std::max(std::ceil(first + kTie), 0.0);
     const double right = std::min(std::floor(last + kTie), image.width() - 1.0);
     if (!(left <= right)) continue;
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    QRgb* line = pixels.row(row);
     std::fill(line + static_cast<int>(left), line + static_cast<int>(right) + 1, rgb);
   }
   return true;
@@ -151,8 +152,9 @@ void fill_pixels(QImage& picture, const QRect& rect, const QColor& color) {
     return;
   }
   const QRgb rgb = color.rgb();  // opaque: the same in every one of these formats
+  const PixelRows pixels(picture);
   for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    QRgb* line = pixels.row(y);
     std::fill(line + clipped.left(), line + clipped.right() + 1, rgb);
   }
 }

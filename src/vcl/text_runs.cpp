@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "graphics.h"
+#include "pixel_rows.h"
 #include "qt_glue.h"
 
 namespace vcl {
@@ -264,14 +265,12 @@ void LaidOutText::draw(QImage& picture, int x, int baseline, const QColor& color
     return;
   }
   const QRgb rgb = color.rgb();
+  const PixelRows pixels(picture);
   for (std::size_t i = 0; i < count_; ++i) {
     const PlacedGlyph& glyph = placed_[i];
     const int origin = x + static_cast<int>(glyph.offset_64 >> 6);  // floor: offsets are >= 0
-    for (const QPoint& pixel : *glyph.pixels) {
-      const int px = origin + pixel.x();
-      const int py = baseline + pixel.y();
-      if (picture.valid(px, py)) reinterpret_cast<QRgb*>(picture.scanLine(py))[px] = rgb;
-    }
+    for (const QPoint& pixel : *glyph.pixels)
+      pixels.set(origin + pixel.x(), baseline + pixel.y(), rgb);
   }
 }
 
