@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -208,7 +207,7 @@ class WorkQueue {
     acted_ = false;
     while (!queue_.empty()) {
       Waiting item = std::move(queue_.front());
-      queue_.pop_front();
+      queue_.erase(queue_.begin());
       if (item.kind == WorkKind::Repaint) {
         if (!item.widget.isNull()) item.widget->update(item.region);
       } else {
@@ -247,7 +246,7 @@ class WorkQueue {
       measure(WorkKind::Drawing, widget,
               [widget, &item] { draw_picture(widget, *item.painting, item.region); });
       item.drawn = true;
-      queue_.push_front(std::move(item));
+      queue_.insert(queue_.begin(), std::move(item));
       return;
     }
     // Painted now, and only this control's region: nothing else is marked for the window.
@@ -262,7 +261,7 @@ class WorkQueue {
 
   std::vector<std::pair<std::pair<WorkKind, const void*>, WorkCosts>> costs_;
   PollCosts poll_costs_;
-  std::deque<Waiting> queue_;
+  std::vector<Waiting> queue_;  // a few items: it keeps its room, so queueing allocates nothing
   bool stepping_ = false;
   bool acted_ = false;
   std::int64_t deadline_ns_ = 0;
