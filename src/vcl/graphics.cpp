@@ -166,7 +166,12 @@ TCanvas::~TCanvas() {
 void TCanvas::changed(const TRect&) {}
 
 void TCanvas::draw_waiting() const {
-  if (waiting_lines_ > 0) run_waiting_work_of(this);
+  if (!waiting_lines_.empty()) run_waiting_work_of(this);
+}
+
+void TCanvas::draw_waiting_lines() {
+  for (const WaitingLine& line : waiting_lines_) draw_line(line.from, line.to, line.pen);
+  waiting_lines_.clear();  // keeps its room
 }
 
 void TCanvas::begin(QPainter& painter, const TPen* pen) const {
@@ -192,16 +197,10 @@ void TCanvas::LineTo(int x, int y) {
   const TPoint from = pen_pos_;
   const TPoint to = {x, y};
   pen_pos_ = to;
-  if (defers_lines()) {
-    const TPen pen = Pen;
-    const bool waits = defer_drawing(this, [this, from, to, pen] {
-      --waiting_lines_;
-      draw_line(from, to, pen);
-    });
-    if (waits) {
-      ++waiting_lines_;
-      return;
-    }
+  // One waiting call draws every line that waits, oldest first.
+  if (defers_lines() && defer_drawing(this, [this] { draw_waiting_lines(); })) {
+    waiting_lines_.push_back({from, to, Pen});
+    return;
   }
   draw_waiting();
   draw_line(from, to, Pen);

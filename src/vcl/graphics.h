@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -118,9 +119,15 @@ class TCanvas {
  private:
   void begin(QPainter& painter, const TPen* pen) const;  // no pen: none
   void draw_line(TPoint from, TPoint to, const TPen& pen);
+  void draw_waiting_lines();
+  struct WaitingLine {
+    TPoint from;
+    TPoint to;
+    TPen pen;
+  };
   TPoint pen_pos_;
   int zoom_percent_ = 100;
-  mutable int waiting_lines_ = 0;
+  std::vector<WaitingLine> waiting_lines_;
 };
 
 // An off-screen bitmap; white when created or resized.

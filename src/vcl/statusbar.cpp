@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "comctrls.h"
 #include "direct_paint.h"
@@ -46,7 +47,9 @@ class TStatusBar::Surface final : public TCanvas, public QWidget, public SelfPai
       if (panel.Style == TStatusPanelStyle::psText) {
         TextOut(rect.Left + 2, rect.Top, panel.Text);
       } else if (bar_->OnDrawPanel) {
-        dispatch([this, &panel, &rect] { bar_->OnDrawPanel(bar_, &panel, rect); });
+        // By reference: the call is made while a motor steps, and a copy would allocate.
+        const auto draw_panel = [this, &panel, &rect] { bar_->OnDrawPanel(bar_, &panel, rect); };
+        dispatch(std::ref(draw_panel));
       }
     }
     target_ = &empty_;

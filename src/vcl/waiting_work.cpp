@@ -175,11 +175,10 @@ class WorkQueue {
                       painting,
                       painting != nullptr && painting->draws_apart()});
   }
-  void queue_call(WorkKind kind, const void* owner, std::function<void()> run, bool once) {
-    if (once) {
-      for (const Waiting& item : queue_) {
-        if (item.kind == kind && item.owner == owner) return;
-      }
+  // Once per kind and owner: a call that waits already does what a second one would.
+  void queue_call(WorkKind kind, const void* owner, std::function<void()> run) {
+    for (const Waiting& item : queue_) {
+      if (item.kind == kind && item.owner == owner) return;
     }
     queue_.push_back({kind, owner, std::move(run), {}, {}});
   }
@@ -296,7 +295,7 @@ void request_repaint(QWidget* widget) {
 void run_timer(const void* timer, const std::function<void()>& handler) {
   WorkQueue& queue = work_queue();
   if (queue.stepping() && !queue.fits(WorkKind::Timer, timer, steady_ns())) {
-    queue.queue_call(WorkKind::Timer, timer, handler, true);
+    queue.queue_call(WorkKind::Timer, timer, handler);
     return;
   }
   queue.measure(WorkKind::Timer, timer, handler);
@@ -305,7 +304,7 @@ void run_timer(const void* timer, const std::function<void()>& handler) {
 void run_piece(const void* owner, std::function<void()> work) {
   WorkQueue& queue = work_queue();
   if (queue.stepping()) {
-    queue.queue_call(WorkKind::Screen, owner, std::move(work), true);
+    queue.queue_call(WorkKind::Screen, owner, std::move(work));
   } else {
     queue.measure(WorkKind::Screen, owner, work);
   }
@@ -314,7 +313,7 @@ void run_piece(const void* owner, std::function<void()> work) {
 bool defer_drawing(const void* owner, std::function<void()> draw) {
   WorkQueue& queue = work_queue();
   if (!queue.stepping()) return false;
-  queue.queue_call(WorkKind::Drawing, owner, std::move(draw), false);
+  queue.queue_call(WorkKind::Drawing, owner, std::move(draw));
   return true;
 }
 

@@ -45,7 +45,8 @@ void run_timer(const void* timer, const std::function<void()>& handler);
 // for the dispatch to place apart from the rest of the handler; at any other time run now.
 void run_piece(const void* owner, std::function<void()> work);
 
-// Drawing on a canvas (`owner`): queued when stepping (true), else left to the caller (false).
+// Drawing on a canvas (`owner`): queued when stepping, once per canvas (true), else left to the
+// caller (false).
 bool defer_drawing(const void* owner, std::function<void()> draw);
 // Runs now, oldest first, whatever waits for `owner`.
 void run_waiting_work_of(const void* owner);
