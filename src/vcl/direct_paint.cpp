@@ -12,16 +12,15 @@
 
 #include <cstring>
 
+#include "pixel_rows.h"
+
 namespace vcl {
 
 namespace {
 
 // 32-bit pixels that an opaque picture can be copied into as they are.
 bool takes_rgb32(const QImage& image) {
-  const QImage::Format format = image.format();
-  return image.devicePixelRatio() == 1 &&
-         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-          format == QImage::Format_ARGB32_Premultiplied);
+  return image.devicePixelRatio() == 1 && holds_32bit_pixels(image);
 }
 
 void copy_pixels(const QImage& source, QPoint from, QImage& target, const QRect& to) {

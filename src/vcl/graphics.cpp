@@ -145,9 +145,7 @@ bool draw_wide_line(QImage& image, TPoint from, TPoint to, int width, TColor col
 void fill_pixels(QImage& picture, const QRect& rect, const QColor& color) {
   const QRect clipped = rect.intersected(picture.rect());
   if (clipped.isEmpty()) return;
-  const QImage::Format format = picture.format();
-  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-      format != QImage::Format_ARGB32_Premultiplied) {
+  if (!holds_32bit_pixels(picture)) {
     QPainter(&picture).fillRect(clipped, color);
     return;
   }

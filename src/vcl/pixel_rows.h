@@ -9,6 +9,13 @@
 
 namespace vcl {
 
+// Pictures of 32-bit pixels that an opaque colour is written into as it is.
+inline bool holds_32bit_pixels(const QImage& image) {
+  const QImage::Format format = image.format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
 class PixelRows {
  public:
   explicit PixelRows(QImage& image)

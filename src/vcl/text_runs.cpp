@@ -254,10 +254,7 @@ int LaidOutText::width() const {
 }
 
 void LaidOutText::draw(QImage& picture, int x, int baseline, const QColor& color) const {
-  const QImage::Format format = picture.format();
-  const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                      format == QImage::Format_ARGB32_Premultiplied;
-  if (!direct || !cached_) {
+  if (!holds_32bit_pixels(picture) || !cached_) {
     QPainter painter(&picture);
     painter.setFont(runs_.font());
     painter.setPen(color);
@@ -269,8 +266,9 @@ void LaidOutText::draw(QImage& picture, int x, int baseline, const QColor& color
   for (std::size_t i = 0; i < count_; ++i) {
     const PlacedGlyph& glyph = placed_[i];
     const int origin = x + static_cast<int>(glyph.offset_64 >> 6);  // floor: offsets are >= 0
-    for (const QPoint& pixel : *glyph.pixels)
+    for (const QPoint& pixel : *glyph.pixels) {
       pixels.set(origin + pixel.x(), baseline + pixel.y(), rgb);
+    }
   }
 }
 

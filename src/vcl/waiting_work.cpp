@@ -62,8 +62,10 @@ struct Waiting {
   QPointer<QWidget> widget;   // repaints
   QRect region;
   SelfPainting* painting = nullptr;  // a repaint of a widget that paints from a picture
-  bool apart = false;                // ... whose picture is drawn as a piece of work of its own
-  bool drawn = false;                // ... and is drawn: only its copy is left
+  // ... whose picture is drawn as a piece of work of its own: asked when queued, since the
+  // widget may be gone by the time the item is placed.
+  bool apart = false;
+  bool drawn = false;  // ... and is drawn: only its copy is left
 
   // The kind of work that runs next for it.
   WorkKind next_kind() const { return apart && !drawn ? WorkKind::Drawing : kind; }
